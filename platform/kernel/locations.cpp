@@ -1,0 +1,98 @@
+#include "platform/kernel/locations.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvella {
+namespace {
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::string(v) : std::string();
+}
+
+std::string Home() {
+    std::string home = Env("HOME");
+    return home.empty() ? std::string("/tmp") : home;
+}
+
+// Below ORVELLA_ROOT when it is set, else the XDG variable or its default.
+std::string Place(const char* rootRelative, const char* xdgVar, const char* homeDefault,
+                  const char* suffix) {
+    std::string root = Env("ORVELLA_ROOT");
+    if (!root.empty())
+        return root + "/" + rootRelative;
+    std::string base = xdgVar ? Env(xdgVar) : std::string();
+    if (base.empty())
+        base = Home() + "/" + homeDefault;
+    return base + suffix;
+}
+
+} // namespace
+
+std::string SystemRootDir() {
+    return Place("system", "XDG_DATA_HOME", ".local/share", "/orvella/system");
+}
+
+std::string UserConfigDir() { return Place("config", "XDG_CONFIG_HOME", ".config", "/orvella"); }
+
+std::string UserStateDir() {
+    return Place("state", "XDG_STATE_HOME", ".local/state", "/orvella");
+}
+
+std::string DocumentsDir() {
+    std::string root = Env("ORVELLA_ROOT");
+    if (!root.empty())
+        return root + "/Documents";
+    std::string dir = Env("XDG_DOCUMENTS_DIR");
+    return dir.empty() ? Home() + "/Documents" : dir;
+}
+
+std::string TempDir() {
+    for (const char* name : {"TMP", "TMPDIR"}) {
+        std::string v = Env(name);
+        if (!v.empty())
+            return v;
+    }
+    return "/tmp";
+}
+
+std::string SessionDir() {
+    std::string dir;
+    std::string root = Env("ORVELLA_ROOT");
+    if (!root.empty()) {
+        dir = root + "/session";
+    } else {
+        std::string runtime = Env("XDG_RUNTIME_DIR");
+        dir = runtime.empty() ? TempDir() + "/orvella-" + std::to_string(getuid())
+                              : runtime + "/orvella";
+    }
+    if (!MakeDirectories(dir, true))
+        return {};
+    struct stat st {};
+    // Named objects must not be shared with, or planted by, another user.
+    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
+        return {};
+    if ((st.st_mode & 077) != 0 && chmod(dir.c_str(), 0700) != 0)
+        return {};
+    return dir;
+}
+
+bool MakeDirectories(const std::string& path, bool privateMode) {
+    if (path.empty())
+        return false;
+    mode_t mode = privateMode ? 0700 : 0777;
+    for (size_t pos = 1; pos <= path.size(); ++pos) {
+        if (pos != path.size() && path[pos] != '/')
+            continue;
+        std::string part = path.substr(0, pos);
+        if (mkdir(part.c_str(), mode) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace orvella
