@@ -37,6 +37,26 @@ using HMODULE = HINSTANCE;
 struct HKEY__;
 using HKEY = HKEY__*;
 using PHKEY = HKEY*;
+// GDI handles: any of them passes as an HGDIOBJ, as with STRICT.
+using HGDIOBJ = void*;
+struct HDC__;
+using HDC = HDC__*;
+struct HPEN__;
+using HPEN = HPEN__*;
+struct HBRUSH__;
+using HBRUSH = HBRUSH__*;
+struct HFONT__;
+using HFONT = HFONT__*;
+struct HRGN__;
+using HRGN = HRGN__*;
+struct HBITMAP__;
+using HBITMAP = HBITMAP__*;
+struct HPALETTE__;
+using HPALETTE = HPALETTE__*;
+struct HENHMETAFILE__;
+using HENHMETAFILE = HENHMETAFILE__*;
+struct HMETAFILE__;
+using HMETAFILE = HMETAFILE__*;
 
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
