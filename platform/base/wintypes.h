@@ -58,6 +58,10 @@ using HENHMETAFILE = HENHMETAFILE__*;
 struct HMETAFILE__;
 using HMETAFILE = HMETAFILE__*;
 
+// Calling-convention markers of the Windows declarations; nothing on Linux.
+#define CALLBACK
+#define WINAPI
+
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
 inline constexpr DWORD MAX_PATH = 260;
