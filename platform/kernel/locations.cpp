@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,7 +37,9 @@ std::string SystemRootDir() {
     return Place("system", "XDG_DATA_HOME", ".local/share", "/orvella/system");
 }
 
-std::string UserConfigDir() { return Place("config", "XDG_CONFIG_HOME", ".config", "/orvella"); }
+std::string UserConfigDir() {
+    return Place("config", "XDG_CONFIG_HOME", ".config", "/orvella");
+}
 
 std::string UserStateDir() {
     return Place("state", "XDG_STATE_HOME", ".local/state", "/orvella");
@@ -46,8 +49,28 @@ std::string DocumentsDir() {
     std::string root = Env("ORVELLA_ROOT");
     if (!root.empty())
         return root + "/Documents";
+    // As xdg-user-dir reads it: user-dirs.dirs wins over the environment, and
+    // the home folder stands in when neither names one. The file's values are
+    // "$HOME/..." or absolute, in double quotes, with backslash escapes.
     std::string dir = Env("XDG_DOCUMENTS_DIR");
-    return dir.empty() ? Home() + "/Documents" : dir;
+    std::string config = Env("XDG_CONFIG_HOME");
+    std::ifstream dirs((config.empty() ? Home() + "/.config" : config) + "/user-dirs.dirs");
+    const std::string key = "XDG_DOCUMENTS_DIR=\"";
+    for (std::string line; std::getline(dirs, line);) {
+        size_t i = line.find_first_not_of(" \t");
+        if (i == std::string::npos || line.compare(i, key.size(), key) != 0)
+            continue;
+        std::string value;
+        for (i += key.size(); i < line.size() && line[i] != '"'; ++i)
+            value += line[i] == '\\' && i + 1 < line.size() ? line[++i] : line[i];
+        if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/'))
+            value = Home() + value.substr(5);
+        if (i < line.size() && !value.empty() && value[0] == '/')
+            dir = value; // a later line wins, as when the shell reads the file
+    }
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    return dir.empty() ? Home() : dir;
 }
 
 std::string TempDir() {
