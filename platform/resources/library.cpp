@@ -11,6 +11,7 @@
 #include <memory>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
