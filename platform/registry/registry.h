@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/base/wintypes.h"
+#include "platform/kernel/file_info.h"
 #include "platform/kernel/last_error.h"
 
 using REGSAM = DWORD;
@@ -63,10 +64,10 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey);
 
 // Subkeys in alphabetical order, values in the order they were first set;
 // ERROR_NO_MORE_ITEMS past the last. *nameLength is the buffer's size in,
-// the name's length without its zero out. lastWriteTime is not kept and may
-// be NULL.
+// the name's length without its zero out. Write times are not kept:
+// lastWriteTime (may be NULL) receives zero.
 LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD reserved,
-                   LPSTR keyClass, LPDWORD classLength, LPVOID lastWriteTime);
+                   LPSTR keyClass, LPDWORD classLength, FILETIME* lastWriteTime);
 LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD reserved,
                    LPDWORD type, LPBYTE data, LPDWORD size);
 

@@ -123,7 +123,7 @@ LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
 }
 
 LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD, LPSTR keyClass,
-                   LPDWORD classLength, LPVOID) {
+                   LPDWORD classLength, FILETIME* lastWriteTime) {
     RegNode root;
     RegNode* node = nullptr;
     LONG r = orvella::ReadOpenKey(key, KEY_ENUMERATE_SUB_KEYS, &root, &node);
@@ -137,6 +137,8 @@ LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWOR
             keyClass[0] = '\0';
         *classLength = 0;
     }
+    if (r == ERROR_SUCCESS && lastWriteTime)
+        *lastWriteTime = FILETIME{0, 0};
     return r;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/kernel/fd_object.h"
+#include "platform/kernel/file_io.h"
 #include "platform/kernel/last_error.h"
 #include "platform/process/detached.h"
 #include "platform/process/pipe.h"
@@ -44,13 +44,14 @@ void Start(Started& s, const char* app, std::string line, STARTUPINFOA* si = nul
     s.error = GetLastError();
 }
 
+// Reads until the pipe reports that every writer is gone.
 std::string ReadAll(HANDLE readEnd) {
-    int fd = orvella::LookupHandle<orvella::FdObject>(readEnd)->fd();
     std::string out;
     char buf[4096];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0)
-        out.append(buf, static_cast<size_t>(n));
+    DWORD n = 0;
+    while (ReadFile(readEnd, buf, sizeof buf, &n, nullptr))
+        out.append(buf, n);
+    EXPECT_EQ(GetLastError(), ERROR_BROKEN_PIPE);
     return out;
 }
 
@@ -149,8 +150,9 @@ TEST(Process, PipesCarryStandardStreamsBothWays) {
     ASSERT_TRUE(s.ok) << s.error;
     CloseHandle(inRead);
     CloseHandle(outWrite);
-    int inFd = orvella::LookupHandle<orvella::FdObject>(inWrite)->fd();
-    ASSERT_EQ(write(inFd, "hello pipe", 10), 10);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(inWrite, "hello pipe", 10, &written, nullptr));
+    EXPECT_EQ(written, 10u);
     CloseHandle(inWrite); // the child's end of input
     EXPECT_EQ(s.Finish(), 0u);
 
