@@ -1,0 +1,48 @@
+#include "platform/dib/dib_decode.h"
+
+#include "platform/dib/decode_parts.h"
+#include "platform/kernel/last_error.h"
+
+namespace orvella::dib {
+
+BOOL AllocateImage(const DibLayout& layout, QImage::Format format, QImage& image) {
+    image = QImage(layout.width, layout.height, format);
+    if (image.isNull()) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL DecodeDibBits(const DibLayout& layout, std::span<const BYTE> bits,
+                   const DecodeOptions& options, DecodedDib& out) {
+    out = DecodedDib{};
+    out.layout = layout;
+    switch (layout.compression) {
+    case BI_JPEG:
+    case BI_PNG:
+        return DecodeEmbeddedImage(layout, bits, options.alpha, out);
+    case BI_RLE4:
+    case BI_RLE8:
+        return DecodeRle(layout, bits, options.keepIndices, out);
+    default:
+        break;
+    }
+    if (bits.size() < layout.imageBytes) {
+        SetLastError(ERROR_INVALID_DATA);
+        return FALSE;
+    }
+    if (layout.bitCount <= 8)
+        return DecodeIndexedRows(layout, bits, options.keepIndices, out);
+    return DecodeDirectRows(layout, bits, options.alpha, out);
+}
+
+BOOL DecodeDib(std::span<const BYTE> header, std::span<const BYTE> bits,
+               const DecodeOptions& options, DecodedDib& out) {
+    DibLayout layout;
+    if (!ReadDibLayout(header, options.usage, options.palette, layout, options.maxPixels))
+        return FALSE;
+    return DecodeDibBits(layout, bits, options, out);
+}
+
+} // namespace orvella::dib

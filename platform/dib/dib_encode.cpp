@@ -1,0 +1,138 @@
+#include "platform/dib/dib_encode.h"
+
+#include "platform/dib/channel_masks.h"
+#include "platform/kernel/last_error.h"
+
+#include <cstring>
+#include <vector>
+
+namespace orvella::dib {
+
+namespace {
+
+int Fail(DWORD code) {
+    SetLastError(code);
+    return 0;
+}
+
+bool TargetValid(const EncodeTarget& t, const ChannelMasks& masks) {
+    switch (t.bitCount) {
+    case 1:
+    case 4:
+    case 8:
+    case 24:
+        return t.compression == BI_RGB;
+    case 16:
+    case 32:
+        return t.compression == BI_RGB ||
+               (t.compression == BI_BITFIELDS && MasksValid(masks, t.bitCount));
+    default:
+        return false;
+    }
+}
+
+void PutLe(BYTE* p, DWORD v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        p[i] = static_cast<BYTE>(v >> (8 * i));
+}
+
+// Writes one row of pixels in the target's depth; the row is zeroed first,
+// so padding bytes and the unused bits of the last byte are 0.
+class RowWriter {
+  public:
+    RowWriter(const EncodeTarget& target, const ChannelMasks& masks, int width)
+        : target_(target),
+          mapper_(target.mapper ? *target.mapper : ColorMapper::Standard(target.bitCount)),
+          red_(ChannelOf(masks.red)), green_(ChannelOf(masks.green)), blue_(ChannelOf(masks.blue)),
+          indices_(target.bitCount <= 8 ? static_cast<std::size_t>(width) : 0) {}
+
+    void Write(const QRgb* src, int width, bool opaque, BYTE* out, std::size_t stride) {
+        std::memset(out, 0, stride);
+        switch (target_.bitCount) {
+        case 1:
+        case 4:
+        case 8:
+            WriteIndices(src, width, out);
+            break;
+        case 24:
+            for (int x = 0; x < width; ++x, out += 3) {
+                out[0] = static_cast<BYTE>(qBlue(src[x]));
+                out[1] = static_cast<BYTE>(qGreen(src[x]));
+                out[2] = static_cast<BYTE>(qRed(src[x]));
+            }
+            break;
+        default:
+            WriteMasked(src, width, opaque, out);
+            break;
+        }
+    }
+
+  private:
+    void WriteIndices(const QRgb* src, int width, BYTE* out) {
+        mapper_.MapRow(src, width, indices_.data());
+        const int bits = target_.bitCount;
+        for (int x = 0; x < width; ++x) {
+            const int shift = 8 - bits - (x * bits) % 8;
+            out[x * bits / 8] |= static_cast<BYTE>(indices_[static_cast<std::size_t>(x)] << shift);
+        }
+    }
+
+    void WriteMasked(const QRgb* src, int width, bool opaque, BYTE* out) {
+        const int bytes = target_.bitCount / 8;
+        const bool plain32 = bytes == 4 && target_.compression == BI_RGB;
+        for (int x = 0; x < width; ++x, out += bytes) {
+            const QRgb c = src[x];
+            DWORD v;
+            if (plain32)
+                v = opaque ? (c & 0x00FFFFFFu) : c;
+            else
+                v = PackChannel(qRed(c), red_) | PackChannel(qGreen(c), green_) |
+                    PackChannel(qBlue(c), blue_);
+            PutLe(out, v, bytes);
+        }
+    }
+
+    const EncodeTarget& target_;
+    const ColorMapper& mapper_;
+    Channel red_, green_, blue_;
+    std::vector<BYTE> indices_;
+};
+
+} // namespace
+
+int EncodeDibRows(const QImage& picture, const EncodeTarget& target, int firstRow, int rowCount,
+                  std::span<BYTE> bits) {
+    const bool allZero = target.masks.red == 0 && target.masks.green == 0 && target.masks.blue == 0;
+    const ChannelMasks masks =
+        target.compression == BI_RGB || allZero ? DefaultMasks(target.bitCount) : target.masks;
+    if (picture.isNull() || !TargetValid(target, masks) || firstRow < 0 || rowCount <= 0 ||
+        firstRow >= picture.height())
+        return Fail(ERROR_INVALID_PARAMETER);
+    const int rows = std::min(rowCount, picture.height() - firstRow);
+    const int width = picture.width();
+    const std::size_t stride = DibStride(static_cast<std::size_t>(width), target.bitCount);
+    if (bits.size() / stride < static_cast<std::size_t>(rows))
+        return Fail(ERROR_INSUFFICIENT_BUFFER);
+
+    // The picture rows needed, top first, in a format rows can be read from.
+    const int top = target.topDown ? firstRow : picture.height() - firstRow - rows;
+    const bool opaque = !picture.hasAlphaChannel();
+    const auto format = opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+    const bool direct = picture.format() == format;
+    const QImage source =
+        direct ? picture : picture.copy(0, top, width, rows).convertToFormat(format);
+    if (source.isNull())
+        return Fail(ERROR_NOT_ENOUGH_MEMORY);
+    const int sourceTop = direct ? top : 0;
+
+    RowWriter writer(target, masks, width);
+    for (int k = 0; k < rows; ++k) {
+        const int y = target.topDown ? k : rows - 1 - k;
+        const auto* src = reinterpret_cast<const QRgb*>(source.constScanLine(sourceTop + y));
+        writer.Write(src, width, opaque, bits.data() + static_cast<std::size_t>(k) * stride,
+                     stride);
+    }
+    return rows;
+}
+
+} // namespace orvella::dib
