@@ -8,14 +8,18 @@ namespace {
 using orvella::OpenKey;
 using orvella::RegNode;
 
-// base's path followed by the parts of subKey (NULL or "" adds none).
-LONG SubPath(const OpenKey& base, LPCSTR subKey, std::vector<std::string>* path) {
+// The key an HKEY stands for, and the one subKey names below it (NULL or ""
+// names the key itself), to be opened with access.
+LONG ResolveSubKey(HKEY key, LPCSTR subKey, REGSAM access, OpenKey* base, OpenKey* target) {
+    LONG r = orvella::ResolveKey(key, base);
+    if (r != ERROR_SUCCESS)
+        return r;
     std::vector<std::string> parts;
     if (!orvella::SplitKeyPath(subKey ? subKey : "", true, &parts) ||
-        base.path.size() + parts.size() > orvella::kMaxKeyDepth)
+        base->path.size() + parts.size() > orvella::kMaxKeyDepth)
         return ERROR_BAD_PATHNAME;
-    *path = base.path;
-    path->insert(path->end(), parts.begin(), parts.end());
+    *target = OpenKey{base->hive, base->path, access};
+    target->path.insert(target->path.end(), parts.begin(), parts.end());
     return ERROR_SUCCESS;
 }
 
@@ -33,11 +37,8 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) 
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    OpenKey base;
-    LONG r = orvella::ResolveKey(key, &base);
-    OpenKey opened{base.hive, {}, access};
-    if (r == ERROR_SUCCESS)
-        r = SubPath(base, subKey, &opened.path);
+    OpenKey base, opened;
+    LONG r = ResolveSubKey(key, subKey, access, &base, &opened);
     RegNode root;
     if (r == ERROR_SUCCESS)
         r = orvella::LoadHive(base.hive, &root);
@@ -60,11 +61,8 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD options, REGSA
     if (!result || options != REG_OPTION_NON_VOLATILE)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    OpenKey base;
-    LONG r = orvella::ResolveKey(key, &base);
-    OpenKey opened{base.hive, {}, access};
-    if (r == ERROR_SUCCESS)
-        r = SubPath(base, subKey, &opened.path);
+    OpenKey base, opened;
+    LONG r = ResolveSubKey(key, subKey, access, &base, &opened);
     if (r != ERROR_SUCCESS)
         return r;
     bool createdAny = false;
@@ -95,15 +93,14 @@ LONG RegCreateKeyA(HKEY key, LPCSTR subKey, PHKEY result) {
 }
 
 LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
-    if (!subKey || !*subKey)
-        return ERROR_INVALID_PARAMETER;
-    OpenKey base;
-    LONG r = orvella::ResolveKey(key, &base);
-    std::vector<std::string> path;
-    if (r == ERROR_SUCCESS)
-        r = SubPath(base, subKey, &path);
+    OpenKey base, doomedKey;
+    LONG r = ResolveSubKey(key, subKey, 0, &base, &doomedKey);
     if (r != ERROR_SUCCESS)
         return r;
+    // Only a subkey can go: never the key itself, never a root.
+    if (doomedKey.path.size() == base.path.size())
+        return ERROR_INVALID_PARAMETER;
+    const std::vector<std::string>& path = doomedKey.path;
     return orvella::UpdateHive(base.hive, [&](RegNode& root, bool& modified) -> LONG {
         RegNode* baseNode = nullptr;
         LONG found = orvella::FindOpenKey(root, base, &baseNode);

@@ -4,7 +4,7 @@
 #include "platform/process/pipe.h"
 #include "platform/process/process.h"
 #include "platform/process/thread.h"
-#include "platform/process/tick_count.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_root.h"
 #include "tests/unit/process/child_support.h"
 
@@ -204,10 +204,8 @@ TEST(Process, ChildrenNobodyWaitsForLeaveNoZombies) {
         Start(forgotten, nullptr, ChildLine("exit 0"));
         ASSERT_TRUE(forgotten.ok);
     }
-    DWORD start = GetTickCount();
-    while (!orvella::test::ChildrenOfThisProcess().empty() && GetTickCount() - start < 10000)
-        Sleep(20);
-    EXPECT_TRUE(orvella::test::ChildrenOfThisProcess().empty());
+    EXPECT_TRUE(orvella::test::WaitUntil(
+        [] { return orvella::test::ChildrenOfThisProcess().empty(); }, std::chrono::seconds(10)));
     EXPECT_FALSE(orvella::StartDetached({"no-such-program-anywhere"}));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }

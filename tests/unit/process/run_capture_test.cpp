@@ -1,7 +1,7 @@
 #include "platform/kernel/last_error.h"
 #include "platform/process/run_capture.h"
 #include "platform/process/thread.h"
-#include "platform/process/tick_count.h"
+#include "tests/support/child_process.h"
 #include "tests/unit/process/child_support.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +16,9 @@ pid_t GrandchildOf(const std::string& output) {
 }
 
 void ExpectEndsSoon(pid_t pid) {
-    DWORD start = GetTickCount();
-    while (!orvella::test::HasEnded(pid) && GetTickCount() - start < 5000)
-        Sleep(10);
-    EXPECT_TRUE(orvella::test::HasEnded(pid)) << pid;
+    EXPECT_TRUE(orvella::test::WaitUntil([pid] { return orvella::test::HasEnded(pid); },
+                                         std::chrono::seconds(5)))
+        << pid;
 }
 
 TEST(RunAndCapture, CollectsAllOutputInOrderWithTheExitCode) {

@@ -170,6 +170,8 @@ TEST(Registry, ReportsMissingThingsAndMisuseAsWindowsDoes) {
          ERROR_INVALID_PARAMETER},
         {"key with subkeys", RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Test"),
          ERROR_ACCESS_DENIED},
+        {"delete a root", RegDeleteKeyA(HKEY_CURRENT_USER, ""), ERROR_INVALID_PARAMETER},
+        {"delete no key", RegDeleteKeyA(key.h, nullptr), ERROR_INVALID_PARAMETER},
         {"delete key", RegDeleteKeyA(HKEY_CURRENT_USER, "software\\doomed"), ERROR_SUCCESS},
         {"write deleted key", RegSetValueExA(doomed.h, "x", 0, REG_BINARY, &byte, 1),
          ERROR_KEY_DELETED},
