@@ -1,0 +1,118 @@
+#include "viewer/core/pellix_app.h"
+
+#include "framework/app/command_line_info.h"
+#include "framework/app/doc_template.h"
+#include "platform/kernel/last_error.h"
+#include "platform/process/thread.h"
+#include "platform/profile/profile.h"
+#include "platform/user/message_box.h"
+#include "platform/user/window_registry.h"
+#include "viewer/core/debug_log.h"
+#include "viewer/core/program_folder.h"
+#include "viewer/core/settings_location.h"
+#include "viewer/export/export_children.h"
+#include "viewer/frame/main_frame.h"
+#include "viewer/res/strings.h"
+#include "viewer/spool/print_jobs.h"
+#include "viewer/spool/work_files.h"
+#include "viewer/view/pellix_doc.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+const char kPrinterName[] = "Orvella";
+} // namespace
+
+CPellixApp::CPellixApp()
+    : m_nGlobalEnhMetaAry(std::make_unique<std::vector<PageEntry>>()),
+      m_nGlobalEMFFileNameArray(std::make_unique<std::vector<std::string>>()) {
+    RegisterViewerStrings();
+    LoadCorrectLanguageModule();
+    SettingsLocation location = LocateSettingsFile(GetProgramFolder());
+    std::snprintf(g_szOptionIniPath, sizeof g_szOptionIniPath, "%s",
+                  location.optionIniPath.c_str());
+    m_strWorkFolder = location.workFolder;
+}
+
+// The page entries' metafiles were closed by ExitInstance.
+CPellixApp::~CPellixApp() = default;
+
+BOOL CPellixApp::InitInstance() {
+    LOG_POSITION();
+    DeleteDebugLog();
+    LoadCorrectLanguageModule();
+    CheckPreviousInstance();
+
+    LoadSpooledPages(TRUE);
+    if (m_nGlobalEMFFileNameArray->empty() && m_nGlobalEnhMetaAry->empty())
+        PostQuitMessage(0);
+
+    SetRegistryKey("Orvella");
+    m_pDocTemplate = std::make_unique<CDocTemplate>(
+        IDR_MAINFRAME, [] { return std::make_unique<CPellixDoc>(); },
+        [](CDocument&) -> std::unique_ptr<CWnd> {
+            auto frame = std::make_unique<CMainFrame>();
+            if (!frame->LoadFrame(IDR_MAINFRAME))
+                return nullptr;
+            return frame;
+        });
+    AddDocTemplate(m_pDocTemplate.get());
+
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (!ProcessShellCommand(cmdInfo)) {
+        LOG_POSITION();
+        return FALSE;
+    }
+
+    if (GetPrivateProfileIntA("AutoSave", "IsAutoSave", 0, g_szOptionIniPath) == 0) {
+        m_pMainWnd->ShowWindow(SW_SHOWNORMAL);
+        m_pMainWnd->UpdateWindow();
+        if (m_bHeadless)
+            std::fprintf(stderr,
+                         "Orvella: no display is reachable, so the window is not shown "
+                         "(set DISPLAY or WAYLAND_DISPLAY). The pages are in %s\n",
+                         m_strWorkFolder.c_str());
+    }
+
+    SetPrinterOrientation(FALSE);
+    ReadPaperFromPrinter();
+
+    UINT autoSave = GetPrivateProfileIntA("AutoSave", "IsAutoSave", 0, g_szOptionIniPath);
+    WritePrivateProfileStringA("AutoSave", "IsAutoSave", autoSave ? "1" : "0", g_szOptionIniPath);
+    if (autoSave) {
+        m_pMainWnd->ShowWindow(SW_HIDE);
+        m_pMainWnd->UpdateWindow();
+        char outputFile[260] = {};
+        GetPrivateProfileStringA("AutoSave", "OutputFile", "", outputFile, sizeof outputFile,
+                                 g_szOptionIniPath);
+        if (outputFile[0])
+            StartExport(outputFile);
+        WritePrivateProfileStringA("AutoSave", "OutputFile", outputFile, g_szOptionIniPath);
+    }
+    LOG_POSITION();
+    return TRUE;
+}
+
+int CPellixApp::ExitInstance() {
+    LOG_POSITION();
+    DeletePrinterJobs(kPrinterName);
+    ClearPageEntries();
+    DeleteFiles(m_strWorkFolder, "*.*");
+    StopExportThread();
+    LOG_POSITION();
+    return CWinApp::ExitInstance();
+}
+
+void CPellixApp::StopExportThread() {
+    if (!m_hExportThread)
+        return;
+    // A thread cannot be ended safely from outside: ask it to stop, and when
+    // it does not within the time, end the children it waits for instead.
+    m_bStopExport = true;
+    if (WaitForSingleObject(m_hExportThread, 2000) == WAIT_TIMEOUT)
+        TerminateExportChildren();
+    CloseHandle(m_hExportThread);
+    m_hExportThread = nullptr;
+}

@@ -1,0 +1,62 @@
+// The viewer's application object.
+#pragma once
+
+#include "framework/app/win_app.h"
+#include "viewer/spool/page_entry.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The message a second start sends to the running copy's main window.
+inline constexpr UINT WM_ACTIVATE_INSTANCE = 0x0400 + 100;
+
+class CDocTemplate;
+
+class CPellixApp : public CWinApp {
+  public:
+    CPellixApp();
+    ~CPellixApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    BOOL LoadCorrectLanguageModule();
+    BOOL CheckPreviousInstance();
+    void StopExportThread();
+
+    // The page intake: a fresh start at start-up, append when a second copy
+    // hands over a new job.
+    void LoadSpooledPages(BOOL freshStart);
+    void ClearPageEntries();
+
+    // The sheet follows the default printer's paper.
+    void SetPrinterOrientation(BOOL landscape);
+    void ReadPaperFromPrinter();
+
+    // Exports every page to the file on the export thread.
+    void StartExport(const char* outputPath);
+
+    std::unique_ptr<std::vector<PageEntry>> m_nGlobalEnhMetaAry;
+    std::unique_ptr<std::vector<std::string>> m_nGlobalEMFFileNameArray;
+    int m_nPaperWidth = 2100;
+    int m_nPaperHeight = 2970;
+    std::string m_strFormName;
+    std::string m_strOutputFile;
+    std::string m_strWorkFolder;
+    BOOL m_bLandscapePages = FALSE;
+    HMODULE m_hLanguageModule = nullptr;
+    HANDLE m_hExportThread = nullptr;
+    // Set to ask a running export to stop; the export polls it between steps.
+    std::atomic<bool> m_bStopExport{false};
+
+  private:
+    std::string m_strLocalizedTitle;
+    std::unique_ptr<CDocTemplate> m_pDocTemplate;
+};
+
+// The running program's application object.
+inline CPellixApp* GetPellixApp() {
+    return static_cast<CPellixApp*>(AfxGetApp());
+}

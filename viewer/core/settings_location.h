@@ -1,0 +1,17 @@
+// Where option.ini and the work folder lie, chosen once at start-up.
+#pragma once
+
+#include <string>
+
+// Full path of option.ini; set once by the application's constructor.
+extern char g_szOptionIniPath[260];
+
+struct SettingsLocation {
+    std::string optionIniPath;
+    std::string workFolder;
+};
+
+// option.ini and work/ beside the program when the program folder takes the
+// settings file; else both in the Personal folder's "Orvella_work", seeded
+// with the program folder's option.ini unless one is there already.
+SettingsLocation LocateSettingsFile(const std::string& programFolder);

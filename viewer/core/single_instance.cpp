@@ -1,0 +1,60 @@
+#include "platform/kernel/last_error.h"
+#include "platform/resources/resources.h"
+#include "platform/sync/named_mutex.h"
+#include "platform/sync/shared_section.h"
+#include "platform/user/window_registry.h"
+#include "viewer/core/debug_log.h"
+#include "viewer/core/pellix_app.h"
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+const UINT kTitleStringId = 57344;
+
+// Counts starts; shared by every running copy and zero when none runs.
+volatile LONG* StartCounter() {
+    static auto* counter =
+        static_cast<volatile LONG*>(orvella::AttachSharedSection("Shared", sizeof(LONG)));
+    return counter;
+}
+
+} // namespace
+
+BOOL CALLBACK EnumWindowsProc(HWND hwnd, LPARAM lParam) {
+    const char* title = reinterpret_cast<const char*>(lParam);
+    if (!title)
+        return FALSE;
+    char text[260] = {};
+    GetWindowTextA(hwnd, text, sizeof text);
+    WriteDebugLog("EnumWindowsProc: %s\n", text);
+    if (std::strstr(text, title))
+        SendMessageA(hwnd, WM_ACTIVATE_INSTANCE, 0, 0);
+    return TRUE;
+}
+
+BOOL CPellixApp::CheckPreviousInstance() {
+    // Kept open for the life of the process: it marks a running viewer.
+    CreateMutexA(nullptr, FALSE, "Zandor Printer");
+    DWORD mutexError = GetLastError();
+    volatile LONG* counter = StartCounter();
+    LONG starts = 1;
+    if (counter) {
+        starts = *counter + 1; // a plain read-add-write: the mutex tells twins apart
+        *counter = starts;
+    }
+    if (starts <= 1 && mutexError != ERROR_ALREADY_EXISTS)
+        return TRUE;
+
+    char title[264] = {};
+    char loaded[264] = {};
+    LoadStringA(orvella::GetResourceModule(), kTitleStringId, loaded, sizeof loaded);
+    WriteDebugLog("CheckPreviousInstance: %s\n", loaded);
+    std::strncpy(title, loaded, 263);
+    EnumWindows(EnumWindowsProc, reinterpret_cast<LPARAM>(title));
+    // A second copy ends here, with no clean-up of its own.
+    std::fflush(nullptr);
+    _exit(0);
+}
