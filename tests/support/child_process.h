@@ -9,7 +9,7 @@
 namespace orvella::test {
 
 class ChildProcess {
-public:
+  public:
     // Starts program with args; extraEnv entries are "NAME=value" added to
     // (or replacing in) this process's environment.
     ChildProcess(const std::string& program, const std::vector<std::string>& args,
@@ -26,7 +26,7 @@ public:
     void Signal(int sig);
     const std::string& stderrPath() const { return m_stderrPath; }
 
-private:
+  private:
     pid_t m_pid = -1;
     bool m_reaped = false;
     int m_status = 0;
@@ -39,7 +39,9 @@ template <class Pred> bool WaitUntil(Pred pred, std::chrono::milliseconds timeou
     while (!pred()) {
         if (std::chrono::steady_clock::now() > end)
             return pred();
-        struct timespec ts {0, 10'000'000};
+        struct timespec ts {
+            0, 10'000'000
+        };
         nanosleep(&ts, nullptr);
     }
     return true;

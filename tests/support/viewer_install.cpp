@@ -27,8 +27,12 @@ std::string ViewerInstall::MakeDocument() const {
 
 std::unique_ptr<ChildProcess> ViewerInstall::Start(const std::vector<std::string>& args,
                                                    const std::vector<std::string>& env) const {
-    std::vector<std::string> fullEnv{"ORVELLA_ROOT=" + m_root.path(), "QT_QPA_PLATFORM=offscreen",
-                                     "DISPLAY=", "WAYLAND_DISPLAY=", "LC_ALL=C", "LANG=C"};
+    std::vector<std::string> fullEnv{"ORVELLA_ROOT=" + m_root.path(),
+                                     "QT_QPA_PLATFORM=offscreen",
+                                     "DISPLAY=",
+                                     "WAYLAND_DISPLAY=",
+                                     "LC_ALL=C",
+                                     "LANG=C"};
     fullEnv.insert(fullEnv.end(), env.begin(), env.end());
     if (!m_unprivileged)
         return std::make_unique<ChildProcess>(m_programFolder + "/Orvella", args, fullEnv);
@@ -47,6 +51,10 @@ void ViewerInstall::MakeProgramFolderReadOnly() {
             fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
         fs::permissions(m_root.path(), fs::perms::all, fs::perm_options::add);
     }
+    for (const auto& entry : fs::directory_iterator(m_programFolder))
+        fs::permissions(entry.path(),
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
     fs::permissions(m_programFolder,
                     fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,

@@ -12,7 +12,7 @@
 namespace orvella::test {
 
 class ViewerInstall {
-public:
+  public:
     ViewerInstall();
 
     const std::string& programFolder() const { return m_programFolder; }
@@ -32,7 +32,7 @@ public:
     // writes anywhere, the viewer then runs as the unprivileged user nobody.
     void MakeProgramFolderReadOnly();
 
-private:
+  private:
     bool m_unprivileged = false;
 
     TempRoot m_root;
