@@ -56,7 +56,9 @@ BOOL CreateProcessA(LPCSTR app, LPSTR cmdLine, LPVOID processAttributes, LPVOID 
                     BOOL inheritHandles, DWORD flags, LPVOID environment, LPCSTR cwd,
                     LPSTARTUPINFOA startupInfo, LPPROCESS_INFORMATION info);
 
-// FALSE with ERROR_INVALID_HANDLE for anything but a process handle.
+// STILL_ACTIVE while it runs; a child killed by a signal reports 128 plus
+// the signal, or the code TerminateProcess gave. FALSE with
+// ERROR_INVALID_HANDLE for anything but a process handle.
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
 
 // Kills the process; its exit code becomes exitCode. FALSE with
