@@ -9,7 +9,7 @@
 namespace orvella {
 
 class FdObject : public KernelObject {
-public:
+  public:
     // Takes ownership of fd; it is closed with the object.
     explicit FdObject(int fd) : m_fd(fd) {}
     FdObject(const FdObject&) = delete;
@@ -21,7 +21,7 @@ public:
 
     int fd() const { return m_fd; }
 
-private:
+  private:
     int m_fd;
 };
 
