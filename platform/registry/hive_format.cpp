@@ -21,16 +21,6 @@ void Escape(std::string_view bytes, std::string* out) {
     }
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool Unescape(std::string_view field, std::string* out) {
     out->clear();
     for (size_t i = 0; i < field.size(); ++i) {
@@ -41,13 +31,11 @@ bool Unescape(std::string_view field, std::string* out) {
             *out += c;
             continue;
         }
-        if (i + 2 >= field.size())
+        unsigned byte = 0;
+        const char* hex = field.data() + i + 1;
+        if (i + 2 >= field.size() || std::from_chars(hex, hex + 2, byte, 16).ptr != hex + 2)
             return false;
-        int hi = HexDigit(field[i + 1]);
-        int lo = HexDigit(field[i + 2]);
-        if (hi < 0 || lo < 0)
-            return false;
-        *out += static_cast<char>(hi * 16 + lo);
+        *out += static_cast<char>(byte);
         i += 2;
     }
     return true;
