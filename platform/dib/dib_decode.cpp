@@ -39,6 +39,7 @@ BOOL DecodeDibBits(const DibLayout& layout, std::span<const BYTE> bits,
 
 BOOL DecodeDib(std::span<const BYTE> header, std::span<const BYTE> bits,
                const DecodeOptions& options, DecodedDib& out) {
+    out = DecodedDib{};
     DibLayout layout;
     if (!ReadDibLayout(header, options.usage, options.palette, layout, options.maxPixels))
         return FALSE;

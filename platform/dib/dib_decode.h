@@ -18,7 +18,7 @@ enum class AlphaUse {
 struct DecodeOptions {
     UINT usage = DIB_RGB_COLORS;
     // The logical palette DIB_PAL_COLORS indexes.
-    std::span<const QRgb> palette;
+    std::span<const QRgb> palette{};
     AlphaUse alpha = AlphaUse::Opaque;
     // Also keep the raw colour indices of 1-, 4- and 8-bit bitmaps.
     bool keepIndices = false;
@@ -26,18 +26,18 @@ struct DecodeOptions {
 };
 
 struct DecodedDib {
-    DibLayout layout;
+    DibLayout layout{};
     // Top row first. Format_RGB32 when opaque; Format_ARGB32_Premultiplied
     // when alpha was asked for and the source has it, or when RLE bits skip
     // pixels (those are transparent, so a plain draw keeps the destination).
-    QImage image;
+    QImage image{};
     // With keepIndices at 8 bits or fewer: the indices, top row first, with
     // layout.colors as colour table; Format_Mono at 1 bit (bit 7 is the left
     // pixel, as in the DIB), Format_Indexed8 at 4 and 8 bits.
-    QImage indices;
+    QImage indices{};
     // RLE bits that skip pixels: Format_Mono, index 1 where a pixel was
     // written. Null when every pixel was written.
-    QImage written;
+    QImage written{};
 };
 
 // Decodes bits as found after the header. Uncompressed bits must hold every

@@ -12,7 +12,7 @@ struct EncodeTarget {
     int bitCount = 24; // 1, 4, 8, 16, 24 or 32
     // BI_RGB, or BI_BITFIELDS at 16 and 32 bits with masks below.
     DWORD compression = BI_RGB;
-    ChannelMasks masks;
+    ChannelMasks masks{};
     // The table 1-, 4- and 8-bit pixels index; null: ColorMapper::Standard.
     const ColorMapper* mapper = nullptr;
     bool topDown = false;

@@ -31,10 +31,10 @@ struct DibLayout {
     int bitCount = 0; // 0 only for BI_JPEG and BI_PNG
     DWORD compression = BI_RGB;
     // At 16 and 32 bits: the file's masks for BI_BITFIELDS, else the defaults.
-    ChannelMasks masks;
+    ChannelMasks masks{};
     // At 8 bits or fewer: 2^bitCount colours, looked up in the caller's palette
     // for DIB_PAL_COLORS; entries the file does not give are black.
-    std::vector<QRgb> colors;
+    std::vector<QRgb> colors{};
     // Entries of the table as the file declares them.
     std::size_t tableEntries = 0;
     // Header, masks and table as laid out in a packed DIB: where the bits start.
