@@ -3,14 +3,12 @@
 #include "framework/app/command_line_info.h"
 #include "framework/app/doc_template.h"
 #include "platform/kernel/last_error.h"
-#include "platform/process/thread.h"
 #include "platform/profile/profile.h"
 #include "platform/user/message_box.h"
 #include "platform/user/window_registry.h"
 #include "viewer/core/debug_log.h"
 #include "viewer/core/program_folder.h"
 #include "viewer/core/settings_location.h"
-#include "viewer/export/export_children.h"
 #include "viewer/frame/main_frame.h"
 #include "viewer/res/strings.h"
 #include "viewer/spool/print_jobs.h"
@@ -106,13 +104,5 @@ int CPellixApp::ExitInstance() {
 }
 
 void CPellixApp::StopExportThread() {
-    if (!m_hExportThread)
-        return;
-    // A thread cannot be ended safely from outside: ask it to stop, and when
-    // it does not within the time, end the children it waits for instead.
-    m_bStopExport = true;
-    if (WaitForSingleObject(m_hExportThread, 2000) == WAIT_TIMEOUT)
-        TerminateExportChildren();
-    CloseHandle(m_hExportThread);
-    m_hExportThread = nullptr;
+    StopWorkerThread(m_hExportThread, m_exportControl, 2000);
 }

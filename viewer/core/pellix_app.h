@@ -2,9 +2,9 @@
 #pragma once
 
 #include "framework/app/win_app.h"
+#include "viewer/core/worker_stop.h"
 #include "viewer/spool/page_entry.h"
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,8 +48,8 @@ class CPellixApp : public CWinApp {
     BOOL m_bLandscapePages = FALSE;
     HMODULE m_hLanguageModule = nullptr;
     HANDLE m_hExportThread = nullptr;
-    // Set to ask a running export to stop; the export polls it between steps.
-    std::atomic<bool> m_bStopExport{false};
+    // How a running export is asked to stop and its children ended.
+    WorkerControl m_exportControl;
 
   private:
     std::string m_strLocalizedTitle;

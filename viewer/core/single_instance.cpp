@@ -48,11 +48,10 @@ BOOL CPellixApp::CheckPreviousInstance() {
     if (starts <= 1 && mutexError != ERROR_ALREADY_EXISTS)
         return TRUE;
 
+    // At most 263 characters in a zeroed 264-byte buffer.
     char title[264] = {};
-    char loaded[264] = {};
-    LoadStringA(orvella::GetResourceModule(), kTitleStringId, loaded, sizeof loaded);
-    WriteDebugLog("CheckPreviousInstance: %s\n", loaded);
-    std::strncpy(title, loaded, 263);
+    LoadStringA(orvella::GetResourceModule(), kTitleStringId, title, sizeof title);
+    WriteDebugLog("CheckPreviousInstance: %s\n", title);
     EnumWindows(EnumWindowsProc, reinterpret_cast<LPARAM>(title));
     // A second copy ends here, with no clean-up of its own.
     std::fflush(nullptr);

@@ -1,7 +1,6 @@
 #include "platform/user/window_registry.h"
 #include "viewer/core/debug_log.h"
 #include "viewer/core/pellix_app.h"
-#include "viewer/export/export_children.h"
 
 // The export attaches here. Until it exists an auto-save start must not
 // stay hidden forever, so it ends the loop as a finished export would.
@@ -11,5 +10,3 @@ void CPellixApp::StartExport(const char* outputPath) {
     WriteDebugLog("StartExport: no export available for '%s'\n", m_strOutputFile.c_str());
     PostQuitMessage(0);
 }
-
-void TerminateExportChildren() {}
