@@ -1,11 +1,11 @@
 // Arbitrary bytes as an INI file: every lookup must stay inside its buffer,
 // and a write must read back while leaving the other keys as they were.
 #include "platform/kernel/locations.h"
+#include "platform/profile/ini_lines.h"
 #include "platform/profile/profile.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Write one key into the last section seen; the last key seen elsewhere
     // must keep its value.
     const std::string before = Value(someSection, someKey, file);
-    bool sameKey = strcasecmp(someKey.c_str(), "FuzzKey") == 0;
+    bool sameKey = orvella::ini::SameName(orvella::ini::Trim(someKey), "FuzzKey");
     if (!WritePrivateProfileStringA(someSection.c_str(), "FuzzKey", "fuzz value", file))
         return 0;
     if (Value(someSection, "FuzzKey", file) != "fuzz value")

@@ -1,6 +1,8 @@
 #include "platform/profile/ini_file.h"
 
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/path_errors.h"
+#include "platform/kernel/unique_fd.h"
 
 #include <cerrno>
 #include <climits>
@@ -12,37 +14,6 @@
 
 namespace orvella::ini {
 namespace {
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    // Closes now, reporting a failed close (a late write error).
-    bool Close() {
-        int fd = m_fd;
-        m_fd = -1;
-        return close(fd) == 0;
-    }
-
-  private:
-    int m_fd;
-};
-
-// A missing folder is a missing path to the caller, not a missing file.
-void SetWriteError() {
-    if (errno == ENOENT)
-        SetLastError(ERROR_PATH_NOT_FOUND);
-    else
-        SetLastErrorFromErrno();
-}
 
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -76,7 +47,7 @@ int LockWriters(const std::string& lockPath) {
             errno = EACCES;
     }
     if (fd < 0) {
-        SetWriteError();
+        SetLastErrorForPath(lockPath.c_str());
         return -1;
     }
     while (flock(fd, LOCK_EX) != 0)
@@ -91,9 +62,9 @@ int LockWriters(const std::string& lockPath) {
 // Reads a regular file whole; st receives its status.
 bool ReadRegularFile(const std::string& path, std::string& text, struct stat& st) {
     // Non-blocking, so a FIFO put in the file's place cannot hang a reader.
-    FileDescriptor in(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!in.valid() || fstat(in.get(), &st) != 0) {
-        SetLastErrorFromErrno();
+    UniqueFd in(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!in || fstat(in.get(), &st) != 0) {
+        SetLastErrorForPath(path.c_str());
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -120,17 +91,16 @@ bool ReadRegularFile(const std::string& path, std::string& text, struct stat& st
 bool ReplaceFile(const std::string& target, std::string_view text, const mode_t* keepMode) {
     std::string temp = target + ".tmp";
     unlink(temp.c_str());
-    FileDescriptor out(
-        open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-    if (!out.valid()) {
-        SetWriteError();
+    UniqueFd out(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!out) {
+        SetLastErrorForPath(temp.c_str());
         return false;
     }
     bool written = (!keepMode || fchmod(out.get(), *keepMode) == 0) && WriteAll(out.get(), text) &&
-                   fdatasync(out.get()) == 0 && out.Close() &&
+                   fdatasync(out.get()) == 0 && close(out.release()) == 0 &&
                    rename(temp.c_str(), target.c_str()) == 0;
     if (!written) {
-        SetWriteError();
+        SetLastErrorForPath(target.c_str());
         unlink(temp.c_str());
     }
     return written;
@@ -146,13 +116,18 @@ bool ReadTextFile(const std::string& path, std::string& text) {
 bool RewriteTextFile(const std::string& path,
                      const std::function<std::string(std::string_view)>& edit) {
     std::string target = ResolveTarget(path);
-    FileDescriptor lock(LockWriters(target + ".lock"));
-    if (!lock.valid())
-        return false;
-
     std::string current;
     struct stat st {};
+    // Files are replaced whole, so a write that would change nothing is done
+    // already and needs neither the lock nor a new file.
     bool exists = ReadRegularFile(target, current, st);
+    if ((exists || GetLastError() == ERROR_FILE_NOT_FOUND) && edit(current) == current)
+        return true;
+
+    UniqueFd lock(LockWriters(target + ".lock"));
+    if (!lock)
+        return false;
+    exists = ReadRegularFile(target, current, st);
     if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND)
         return false;
     std::string updated = edit(current);

@@ -15,7 +15,8 @@ bool ReadTextFile(const std::string& path, std::string& text);
 // as empty. Writers take an exclusive lock on "<file>.lock" (the file itself
 // is replaced, so a lock on it would not hold across writers), write a
 // temporary file in the same folder with the file's mode and rename it over
-// the file. Nothing is written when the text stays the same.
+// the file. A change that leaves the text as it is writes nothing and takes
+// no lock.
 bool RewriteTextFile(const std::string& path,
                      const std::function<std::string(std::string_view)>& edit);
 

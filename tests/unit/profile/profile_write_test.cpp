@@ -99,11 +99,13 @@ TEST(ProfileWrite, ReplacesTheFileWholeKeepingModeAndLinks) {
     struct stat before {};
     ASSERT_EQ(stat(file.path.c_str(), &before), 0);
 
-    // Writing back the value already there leaves the file as it was.
+    // Writing back the value already there leaves the file as it was and
+    // needs no lock, so it also succeeds in a folder that cannot be written.
     EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "1", file.path.c_str()));
     struct stat after {};
     ASSERT_EQ(stat(file.path.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_FALSE(std::filesystem::exists(file.path + ".lock"));
 
     EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "2", file.path.c_str()));
     ASSERT_EQ(stat(file.path.c_str(), &after), 0);
