@@ -13,7 +13,8 @@ const char kKind[] = "mutex";
 
 class MutexObject : public orvella::KernelObject {
   public:
-    MutexObject(orvella::UniqueFd hold, bool owned) : m_hold(std::move(hold)) {
+    MutexObject(std::unique_ptr<orvella::SessionLockFile> hold, bool owned)
+        : m_hold(std::move(hold)) {
         if (owned) {
             m_owner = std::this_thread::get_id();
             m_count = 1;
@@ -32,13 +33,13 @@ class MutexObject : public orvella::KernelObject {
     }
 
   private:
-    orvella::UniqueFd m_hold; // the flock that keeps the name alive
+    std::unique_ptr<orvella::SessionLockFile> m_hold; // keeps the name alive; none when unnamed
     std::mutex m_lock;
     std::thread::id m_owner;
     unsigned m_count = 0;
 };
 
-HANDLE Register(orvella::UniqueFd hold, bool owned) {
+HANDLE Register(std::unique_ptr<orvella::SessionLockFile> hold, bool owned) {
     HANDLE handle = orvella::RegisterHandle(std::make_unique<MutexObject>(std::move(hold), owned));
     if (!handle)
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -48,16 +49,16 @@ HANDLE Register(orvella::UniqueFd hold, bool owned) {
 } // namespace
 
 HANDLE CreateMutexA(LPVOID, BOOL initialOwner, LPCSTR name) {
-    orvella::UniqueFd fd;
+    std::unique_ptr<orvella::SessionLockFile> held;
     bool existed = false;
     if (name && *name) {
         auto hold = orvella::HoldSessionObject(kKind, name, orvella::HoldMode::CreateOrOpen);
         if (!hold)
             return nullptr;
-        fd = std::move(hold->fd);
+        held = std::move(hold->file);
         existed = hold->existed;
     }
-    HANDLE handle = Register(std::move(fd), initialOwner && !existed);
+    HANDLE handle = Register(std::move(held), initialOwner && !existed);
     // Callers test the code after success too, so a stale one must not remain.
     if (handle)
         SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
@@ -72,7 +73,7 @@ HANDLE OpenMutexA(DWORD, BOOL, LPCSTR name) {
     auto hold = orvella::HoldSessionObject(kKind, name, orvella::HoldMode::OpenExisting);
     if (!hold)
         return nullptr;
-    return Register(std::move(hold->fd), false);
+    return Register(std::move(hold->file), false);
 }
 
 BOOL ReleaseMutex(HANDLE mutex) {

@@ -3,11 +3,25 @@
 #include "platform/kernel/last_error.h"
 #include "platform/sync/session_object.h"
 
+#include <memory>
+#include <mutex>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace orvella {
+namespace {
+
+// Neither a section's mapping nor its hold ends before the process does.
+void KeepForLife(std::unique_ptr<SessionLockFile> hold) {
+    static std::mutex lock;
+    static auto* holds = new std::vector<std::unique_ptr<SessionLockFile>>;
+    std::lock_guard<std::mutex> guard(lock);
+    holds->push_back(std::move(hold));
+}
+
+} // namespace
 
 void* AttachSharedSection(const char* name, size_t size) {
     if (!name || !*name || size == 0) {
@@ -28,13 +42,12 @@ void* AttachSharedSection(const char* name, size_t size) {
     auto hold = HoldSessionObject("section", name, HoldMode::CreateOrOpen, prepare);
     if (!hold)
         return nullptr;
-    void* base = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, hold->fd.get(), 0);
+    void* base = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, hold->file->fd(), 0);
     if (base == MAP_FAILED) {
         SetLastErrorFromErrno();
         return nullptr;
     }
-    // Neither the mapping nor the hold ends before the process does.
-    hold->fd.release();
+    KeepForLife(std::move(hold->file));
     return base;
 }
 

@@ -3,7 +3,7 @@
 // process has windows.
 #pragma once
 
-#include "platform/sync/unique_fd.h"
+#include "platform/kernel/unique_fd.h"
 
 #include <cstdint>
 #include <string>

@@ -1,15 +1,17 @@
 #include "platform/user/window_records.h"
 
 #include "platform/kernel/last_error.h"
-#include "platform/sync/session_object.h"
+#include "platform/kernel/locations.h"
 #include "platform/user/endpoint.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace orvella::user {
@@ -24,6 +26,19 @@ std::string RecordPath(const std::string& dir, std::uint64_t hwnd) {
     return dir + "/" + std::to_string(hwnd) + kRecordSuffix;
 }
 
+// For this user alone, never through a link, and not inherited by children.
+UniqueFd OpenPrivate(const std::string& path, int flags) {
+    return UniqueFd(open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0600));
+}
+
+bool LockExclusive(int fd) {
+    int rc;
+    do
+        rc = flock(fd, LOCK_EX);
+    while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
 const char* ParseNumber(const char* p, const char* end, std::uint64_t& value) {
     auto [next, ec] = std::from_chars(p, end, value);
     return ec == std::errc() ? next : nullptr;
@@ -32,18 +47,27 @@ const char* ParseNumber(const char* p, const char* end, std::uint64_t& value) {
 } // namespace
 
 std::string WindowsDir() {
-    return SessionObjectDir("window");
+    std::string session = SessionDir();
+    std::string dir = session + "/window";
+    if (session.empty() || !MakeDirectories(dir, true)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return {};
+    }
+    return dir;
 }
 
 std::uint64_t AllocateSessionId(const std::string& dir) {
-    FileLock lock(dir + "/.ids");
-    if (!lock)
+    // The counter file is never removed, so no number comes round again.
+    UniqueFd counter = OpenPrivate(dir + "/.ids", O_RDWR | O_CREAT);
+    if (!counter || !LockExclusive(counter.get())) {
+        SetLastErrorFromErrno();
         return 0;
+    }
     std::uint64_t last = 0;
-    if (pread(lock.fd(), &last, sizeof last, 0) != static_cast<ssize_t>(sizeof last))
+    if (pread(counter.get(), &last, sizeof last, 0) != static_cast<ssize_t>(sizeof last))
         last = 0;
     std::uint64_t next = std::max(last + 1, kFirstId);
-    if (pwrite(lock.fd(), &next, sizeof next, 0) != static_cast<ssize_t>(sizeof next)) {
+    if (pwrite(counter.get(), &next, sizeof next, 0) != static_cast<ssize_t>(sizeof next)) {
         SetLastErrorFromErrno();
         return 0;
     }
@@ -57,7 +81,7 @@ bool WriteWindowRecord(const std::string& dir, std::uint64_t hwnd, const WindowR
     std::string temp = dir + "/" + std::to_string(hwnd) + ".tmp";
     bool ok;
     {
-        UniqueFd fd = OpenSessionFile(temp, O_WRONLY | O_CREAT | O_TRUNC);
+        UniqueFd fd = OpenPrivate(temp, O_WRONLY | O_CREAT | O_TRUNC);
         ok = fd && write(fd.get(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
     }
     ok = ok && std::rename(temp.c_str(), RecordPath(dir, hwnd).c_str()) == 0;
@@ -70,7 +94,7 @@ bool WriteWindowRecord(const std::string& dir, std::uint64_t hwnd, const WindowR
 
 std::optional<WindowRecord> ReadWindowRecord(std::uint64_t hwnd) {
     std::string dir = WindowsDir();
-    UniqueFd fd = dir.empty() ? UniqueFd() : OpenSessionFile(RecordPath(dir, hwnd), O_RDONLY);
+    UniqueFd fd = dir.empty() ? UniqueFd() : OpenPrivate(RecordPath(dir, hwnd), O_RDONLY);
     struct stat st {};
     if (!fd || fstat(fd.get(), &st) != 0 || st.st_size > kMaxRecordBytes) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/base/wintypes.h"
-#include "platform/sync/unique_fd.h"
+#include "platform/kernel/unique_fd.h"
 
 #include <cstdint>
 #include <optional>
