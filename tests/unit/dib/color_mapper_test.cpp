@@ -36,6 +36,18 @@ std::vector<QRgb> RandomTable(std::size_t n, std::mt19937& rng) {
     return t;
 }
 
+// Colours on the edges of the mapper's cells, where a wrong candidate bound shows.
+std::vector<QRgb> EdgeColours() {
+    std::vector<QRgb> colours;
+    for (int r = 0; r < 32; ++r)
+        for (int g = 0; g < 32; ++g)
+            for (int b = 0; b < 32; ++b) {
+                auto edge = [](int i) { return (i / 2) * 16 + (i % 2) * 15; };
+                colours.push_back(qRgb(edge(r), edge(g), edge(b)));
+            }
+    return colours;
+}
+
 TEST(ColorMapper, AgreesWithAFullSearchOnEveryTable) {
     std::mt19937 rng(11);
     const std::vector<QRgb> tables[] = {
@@ -53,6 +65,8 @@ TEST(ColorMapper, AgreesWithAFullSearchOnEveryTable) {
             c = rng();
         // Runs of one colour go through the row's shortcut.
         std::fill(row.begin() + 100, row.begin() + 200, row[99]);
+        const auto edges = EdgeColours();
+        row.insert(row.end(), edges.begin(), edges.end());
         std::vector<BYTE> indices(row.size());
         mapper.MapRow(row.data(), static_cast<int>(row.size()), indices.data());
         for (std::size_t i = 0; i < row.size(); ++i) {

@@ -38,10 +38,10 @@ TEST(Rle8, RunsLiteralsDeltasAndLineEndsLeaveSkippedPixelsUnwritten) {
     const Bytes stream = {
         1, 1,             // bottom row: green
         0, 2, 1, 1,       // delta one right and one up
-        1, 0,             // red
+        5, 0,             // a run past the right edge is cut there
         0, 0,             // line end
-        0, 3, 2, 3, 2, 0, // literal blue, white, blue (padded)
-        5, 1,             // a run past the right edge is cut there
+        0, 3, 2, 3, 2, 0, // literal blue, white, blue, padded to 16 bits
+        1, 1,             // green
         0, 1,             // end of bitmap
         9, 9,             // never read
     };
@@ -49,8 +49,8 @@ TEST(Rle8, RunsLiteralsDeltasAndLineEndsLeaveSkippedPixelsUnwritten) {
     ASSERT_TRUE(dib::DecodeDib(header, stream, KeepIndices(), out)) << GetLastError();
     ASSERT_EQ(out.image.format(), QImage::Format_ARGB32_Premultiplied);
     ASSERT_FALSE(out.written.isNull());
-    ExpectPixels(out, {kBlue, kWhite, kBlue, kGreen,       //
-                       kSkipped, kSkipped, kRed, kSkipped, //
+    ExpectPixels(out, {kBlue, kWhite, kBlue, kGreen,   //
+                       kSkipped, kSkipped, kRed, kRed, //
                        kGreen, kSkipped, kSkipped, kSkipped});
     ASSERT_EQ(out.indices.format(), QImage::Format_Indexed8);
     EXPECT_EQ(out.indices.pixelIndex(1, 0), 3);
