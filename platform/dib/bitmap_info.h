@@ -92,7 +92,7 @@ struct BITMAPV4HEADER {
     LONG bV4Height;
     WORD bV4Planes;
     WORD bV4BitCount;
-    DWORD bV4V4Compression;
+    DWORD bV4Compression;
     DWORD bV4SizeImage;
     LONG bV4XPelsPerMeter;
     LONG bV4YPelsPerMeter;

@@ -1,17 +1,13 @@
 #include "platform/dib/dib_decode.h"
 
 #include "platform/dib/decode_parts.h"
-#include "platform/kernel/last_error.h"
+#include "platform/dib/refuse.h"
 
 namespace orvella::dib {
 
 BOOL AllocateImage(const DibLayout& layout, QImage::Format format, QImage& image) {
     image = QImage(layout.width, layout.height, format);
-    if (image.isNull()) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return FALSE;
-    }
-    return TRUE;
+    return image.isNull() ? Refuse(ERROR_NOT_ENOUGH_MEMORY) : TRUE;
 }
 
 BOOL DecodeDibBits(const DibLayout& layout, std::span<const BYTE> bits,
@@ -28,10 +24,8 @@ BOOL DecodeDibBits(const DibLayout& layout, std::span<const BYTE> bits,
     default:
         break;
     }
-    if (bits.size() < layout.imageBytes) {
-        SetLastError(ERROR_INVALID_DATA);
-        return FALSE;
-    }
+    if (bits.size() < layout.imageBytes)
+        return Refuse(ERROR_INVALID_DATA);
     if (layout.bitCount <= 8)
         return DecodeIndexedRows(layout, bits, options.keepIndices, out);
     return DecodeDirectRows(layout, bits, options.alpha, out);

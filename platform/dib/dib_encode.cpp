@@ -1,7 +1,7 @@
 #include "platform/dib/dib_encode.h"
 
 #include "platform/dib/channel_masks.h"
-#include "platform/kernel/last_error.h"
+#include "platform/dib/refuse.h"
 
 #include <cstring>
 #include <vector>
@@ -9,11 +9,6 @@
 namespace orvella::dib {
 
 namespace {
-
-int Fail(DWORD code) {
-    SetLastError(code);
-    return 0;
-}
 
 bool TargetValid(const EncodeTarget& t, const ChannelMasks& masks) {
     switch (t.bitCount) {
@@ -107,12 +102,12 @@ int EncodeDibRows(const QImage& picture, const EncodeTarget& target, int firstRo
         target.compression == BI_RGB || allZero ? DefaultMasks(target.bitCount) : target.masks;
     if (picture.isNull() || !TargetValid(target, masks) || firstRow < 0 || rowCount <= 0 ||
         firstRow >= picture.height())
-        return Fail(ERROR_INVALID_PARAMETER);
+        return Refuse(ERROR_INVALID_PARAMETER);
     const int rows = std::min(rowCount, picture.height() - firstRow);
     const int width = picture.width();
     const std::size_t stride = DibStride(static_cast<std::size_t>(width), target.bitCount);
     if (bits.size() / stride < static_cast<std::size_t>(rows))
-        return Fail(ERROR_INSUFFICIENT_BUFFER);
+        return Refuse(ERROR_INSUFFICIENT_BUFFER);
 
     // The picture rows needed, top first, in a format rows can be read from.
     const int top = target.topDown ? firstRow : picture.height() - firstRow - rows;
@@ -122,7 +117,7 @@ int EncodeDibRows(const QImage& picture, const EncodeTarget& target, int firstRo
     const QImage source =
         direct ? picture : picture.copy(0, top, width, rows).convertToFormat(format);
     if (source.isNull())
-        return Fail(ERROR_NOT_ENOUGH_MEMORY);
+        return Refuse(ERROR_NOT_ENOUGH_MEMORY);
     const int sourceTop = direct ? top : 0;
 
     RowWriter writer(target, masks, width);

@@ -2,7 +2,7 @@
 
 #include "platform/dib/byte_reader.h"
 #include "platform/dib/channel_masks.h"
-#include "platform/kernel/last_error.h"
+#include "platform/dib/refuse.h"
 
 #include <cstdint>
 #include <limits>
@@ -14,11 +14,6 @@ namespace {
 constexpr DWORD kCoreHeaderSize = sizeof(BITMAPCOREHEADER);
 constexpr DWORD kInfoHeaderSize = sizeof(BITMAPINFOHEADER);
 constexpr DWORD kMaskBytes = 12;
-
-BOOL Invalid() {
-    SetLastError(ERROR_INVALID_DATA);
-    return FALSE;
-}
 
 bool KnownHeaderSize(DWORD size) {
     // 52 and 56 are the info header with the colour masks, and with alpha too.
@@ -126,31 +121,27 @@ ChannelMasks DefaultMasks(int bitCount) {
 BOOL ReadDibLayout(std::span<const BYTE> header, UINT usage, std::span<const QRgb> palette,
                    DibLayout& layout, std::size_t maxPixels) {
     layout = DibLayout{};
-    if (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    if (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)
+        return Refuse(ERROR_INVALID_PARAMETER);
     if (header.size() < sizeof(DWORD))
-        return Invalid();
+        return Refuse(ERROR_INVALID_DATA);
     const DWORD size = ReadDword(header.data());
     if (!KnownHeaderSize(size) || header.size() < size)
-        return Invalid();
+        return Refuse(ERROR_INVALID_DATA);
     const RawHeader h = ReadRawHeader(header.data(), size);
     const bool core = size == kCoreHeaderSize;
     if ((core && h.bitCount > 8 && h.bitCount != 24) || !DepthFits(h.bitCount, h.compression))
-        return Invalid();
+        return Refuse(ERROR_INVALID_DATA);
     // Only uncompressed rows may come top row first.
     const bool topDown = h.height < 0;
     const bool rows = h.compression == BI_RGB || h.compression == BI_BITFIELDS;
     const std::int64_t height = topDown ? -h.height : h.height;
     if (h.width <= 0 || height == 0 || (topDown && !rows) ||
         height > std::numeric_limits<LONG>::max())
-        return Invalid();
+        return Refuse(ERROR_INVALID_DATA);
     const auto width = static_cast<std::uint64_t>(h.width);
-    if (width * static_cast<std::uint64_t>(height) > maxPixels) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    if (width * static_cast<std::uint64_t>(height) > maxPixels)
+        return Refuse(ERROR_INVALID_PARAMETER);
     layout.width = static_cast<LONG>(h.width);
     layout.height = static_cast<LONG>(height);
     layout.topDown = topDown;
@@ -161,7 +152,7 @@ BOOL ReadDibLayout(std::span<const BYTE> header, UINT usage, std::span<const QRg
     std::size_t maskBytes = 0;
     if (h.compression == BI_BITFIELDS) {
         if (!ReadMasks(header, h, layout.masks, maskBytes))
-            return Invalid();
+            return Refuse(ERROR_INVALID_DATA);
     } else {
         layout.masks = DefaultMasks(h.bitCount);
     }
@@ -169,7 +160,7 @@ BOOL ReadDibLayout(std::span<const BYTE> header, UINT usage, std::span<const QRg
     const bool compressedImage = h.compression == BI_JPEG || h.compression == BI_PNG;
     if (h.bitCount != 0 && h.bitCount <= 8 && !compressedImage) {
         if (!ReadColorTable(header, tableStart, h, usage, palette, layout))
-            return Invalid();
+            return Refuse(ERROR_INVALID_DATA);
     } else {
         // A table beside deeper pixels only suggests colours; it is skipped.
         layout.tableEntries = h.clrUsed;
@@ -178,7 +169,7 @@ BOOL ReadDibLayout(std::span<const BYTE> header, UINT usage, std::span<const QRg
     if (rows) {
         if (layout.stride != 0 && static_cast<std::uint64_t>(height) >
                                       std::numeric_limits<std::size_t>::max() / layout.stride)
-            return Invalid();
+            return Refuse(ERROR_INVALID_DATA);
         layout.imageBytes = layout.stride * static_cast<std::size_t>(height);
     } else {
         layout.imageBytes = h.sizeImage;

@@ -1,7 +1,7 @@
 // BI_JPEG and BI_PNG: a whole JPEG or PNG file stands in for the bits.
 // Qt's own readers decode it; the header's size must match the image's.
 #include "platform/dib/decode_parts.h"
-#include "platform/kernel/last_error.h"
+#include "platform/dib/refuse.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -9,19 +9,10 @@
 
 namespace orvella::dib {
 
-namespace {
-
-BOOL Invalid() {
-    SetLastError(ERROR_INVALID_DATA);
-    return FALSE;
-}
-
-} // namespace
-
 BOOL DecodeEmbeddedImage(const DibLayout& layout, std::span<const BYTE> bits, AlphaUse alpha,
                          DecodedDib& out) {
     if (bits.empty())
-        return Invalid();
+        return Refuse(ERROR_INVALID_DATA);
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bits.data()),
                                               static_cast<qsizetype>(bits.size()));
     QBuffer buffer(&data);
@@ -30,10 +21,10 @@ BOOL DecodeEmbeddedImage(const DibLayout& layout, std::span<const BYTE> bits, Al
     QImageReader reader(&buffer, layout.compression == BI_JPEG ? "jpeg" : "png");
     reader.setAutoTransform(false);
     if (reader.size() != QSize(layout.width, layout.height))
-        return Invalid();
+        return Refuse(ERROR_INVALID_DATA);
     QImage decoded;
     if (!reader.read(&decoded) || decoded.size() != QSize(layout.width, layout.height))
-        return Invalid();
+        return Refuse(ERROR_INVALID_DATA);
     // PNG alpha is straight by definition, whatever the caller's convention.
     const bool keepAlpha = alpha != AlphaUse::Opaque && decoded.hasAlphaChannel();
     if (keepAlpha) {
@@ -44,10 +35,8 @@ BOOL DecodeEmbeddedImage(const DibLayout& layout, std::span<const BYTE> bits, Al
         if (!out.image.isNull())
             out.image.reinterpretAsFormat(QImage::Format_RGB32);
     }
-    if (out.image.isNull()) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return FALSE;
-    }
+    if (out.image.isNull())
+        return Refuse(ERROR_NOT_ENOUGH_MEMORY);
     if (!keepAlpha) {
         for (int y = 0; y < out.image.height(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(out.image.scanLine(y));

@@ -1,6 +1,6 @@
 #include "platform/dib/grey.h"
 
-#include "platform/kernel/last_error.h"
+#include "platform/dib/refuse.h"
 
 namespace orvella::dib {
 
@@ -27,8 +27,7 @@ BOOL ConvertToGrey(QImage& image) {
         }
         return TRUE;
     }
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+    return Refuse(ERROR_INVALID_PARAMETER);
 }
 
 } // namespace orvella::dib

@@ -1,7 +1,7 @@
 // BI_RLE8 and BI_RLE4: runs, literal stretches, line ends, deltas and the
 // end mark. Pixels the stream skips stay unwritten.
 #include "platform/dib/decode_parts.h"
-#include "platform/kernel/last_error.h"
+#include "platform/dib/refuse.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -99,10 +99,8 @@ BOOL DecodeRle(const DibLayout& layout, std::span<const BYTE> bits, bool keepInd
     written.fill(0);
     written.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     Canvas canvas(layout, indices, written);
-    if (!Walk(bits, layout.compression == BI_RLE4, layout.height, canvas)) {
-        SetLastError(ERROR_INVALID_DATA);
-        return FALSE;
-    }
+    if (!Walk(bits, layout.compression == BI_RLE4, layout.height, canvas))
+        return Refuse(ERROR_INVALID_DATA);
     const bool complete =
         canvas.Written() == static_cast<std::int64_t>(layout.width) * layout.height;
     const auto format = complete ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
