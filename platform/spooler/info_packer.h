@@ -47,6 +47,8 @@ BOOL PackInfos(const std::vector<const Record*>& records, Fill fill, LPBYTE buff
     *needed = static_cast<DWORD>(counter.used());
     if (returned)
         *returned = 0;
+    if (records.empty())
+        return TRUE; // nothing to write, so no buffer is needed
     if (!buffer || size < counter.used()) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return FALSE;
