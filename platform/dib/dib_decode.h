@@ -47,7 +47,7 @@ struct DecodedDib {
 BOOL DecodeDib(std::span<const BYTE> header, std::span<const BYTE> bits,
                const DecodeOptions& options, DecodedDib& out);
 
-// The same with a header already read (out.layout becomes layout).
+// The same with a header ReadDibLayout has read (out.layout becomes layout).
 BOOL DecodeDibBits(const DibLayout& layout, std::span<const BYTE> bits,
                    const DecodeOptions& options, DecodedDib& out);
 

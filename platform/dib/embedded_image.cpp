@@ -27,22 +27,18 @@ BOOL DecodeEmbeddedImage(const DibLayout& layout, std::span<const BYTE> bits, Al
         return Refuse(ERROR_INVALID_DATA);
     // PNG alpha is straight by definition, whatever the caller's convention.
     const bool keepAlpha = alpha != AlphaUse::Opaque && decoded.hasAlphaChannel();
-    if (keepAlpha) {
-        out.image = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    } else {
-        out.image = decoded.convertToFormat(QImage::Format_ARGB32);
-        // Colours under transparent pixels stay as the file has them.
-        if (!out.image.isNull())
-            out.image.reinterpretAsFormat(QImage::Format_RGB32);
-    }
+    out.image = decoded.convertToFormat(keepAlpha ? QImage::Format_ARGB32_Premultiplied
+                                                  : QImage::Format_ARGB32);
     if (out.image.isNull())
         return Refuse(ERROR_NOT_ENOUGH_MEMORY);
     if (!keepAlpha) {
+        // Opaque, with the colours the file has under transparent pixels.
         for (int y = 0; y < out.image.height(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(out.image.scanLine(y));
             for (int x = 0; x < out.image.width(); ++x)
                 row[x] |= 0xFF000000u;
         }
+        out.image.reinterpretAsFormat(QImage::Format_RGB32);
     }
     return TRUE;
 }
