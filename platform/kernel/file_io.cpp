@@ -4,6 +4,7 @@
 #include "platform/kernel/last_error.h"
 #include "platform/kernel/path_errors.h"
 #include "platform/kernel/share_lock.h"
+#include "platform/kernel/typed_lookup.h"
 #include "platform/kernel/unique_fd.h"
 
 #include <cerrno>
@@ -61,7 +62,7 @@ void SetOpenError(LPCSTR name, DWORD disposition) {
 }
 
 orvella::FdObject* LookupFd(HANDLE handle) {
-    return orvella::LookupHandle<orvella::FdObject>(handle);
+    return orvella::LookupTyped<orvella::FdObject>(handle);
 }
 
 bool IsPipe(int fd) {

@@ -4,6 +4,7 @@
 #include "platform/kernel/last_error.h"
 #include "platform/kernel/mapping_object.h"
 #include "platform/kernel/session_paths.h"
+#include "platform/kernel/typed_lookup.h"
 
 #include <fcntl.h>
 #include <memory>
@@ -29,7 +30,7 @@ bool ResizeNew(int fd, std::uint64_t size) {
 }
 
 bool MapFile(MappingObject& mapping, HANDLE file, DWORD protect, std::uint64_t size) {
-    auto* object = orvella::LookupHandle<orvella::FdObject>(file);
+    auto* object = orvella::LookupTyped<orvella::FdObject>(file);
     if (!object)
         return false;
     int mode = fcntl(object->fd(), F_GETFL) & O_ACCMODE;

@@ -2,6 +2,7 @@
 
 #include "platform/kernel/last_error.h"
 #include "platform/kernel/mapping_object.h"
+#include "platform/kernel/typed_lookup.h"
 
 #include <map>
 #include <mutex>
@@ -42,7 +43,7 @@ void MappedRange::swap(MappedRange& other) noexcept {
 }
 
 MappedRange MapMappingRange(HANDLE mapping, std::uint64_t offset, std::size_t bytes, bool write) {
-    auto* object = LookupHandle<MappingObject>(mapping);
+    auto* object = LookupTyped<MappingObject>(mapping);
     if (!object)
         return {};
     if (!Grants(object->access, write) || offset >= object->size || bytes > object->size - offset) {

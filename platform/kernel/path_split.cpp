@@ -11,7 +11,7 @@ void CopyPart(char* out, std::size_t size, std::string_view part) {
     if (!out)
         return;
     std::size_t n = part.size() < size ? part.size() : size - 1;
-    std::memcpy(out, part.data(), n);
+    part.copy(out, n);
     out[n] = '\0';
 }
 

@@ -45,6 +45,9 @@ SessionLockFile::~SessionLockFile() {
     Lock(m_fd.get(), F_OFD_SETLKW, F_WRLCK, kGuardByte, 1);
     Lock(m_fd.get(), F_OFD_SETLK, F_UNLCK, kFirstSlot, 0);
     RemoveIfUnheld();
+    // Unlocked by hand: a view mapped from this descriptor keeps it, and its
+    // locks, alive after close.
+    ReleaseGuard();
 }
 
 bool SessionLockFile::OpenGuarded(const std::string& path, bool create) {

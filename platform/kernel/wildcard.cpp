@@ -29,10 +29,17 @@ bool Passable(std::string_view pattern, std::size_t p, bool atEnd, char next) {
     }
 }
 
-bool Takes(char patternChar, char c) {
-    if (patternChar == '?')
+// Whether pattern position p may take character c of the name.
+bool Takes(std::string_view pattern, std::size_t p, char c, bool isLastDot) {
+    switch (pattern[p]) {
+    case '?':
         return c != '.';
-    return patternChar == '*' || Fold(patternChar) == Fold(c);
+    case '*':
+        // Before a ".", a star leaves the name's last dot to that ".".
+        return p + 1 == pattern.size() || pattern[p + 1] != '.' || !isLastDot;
+    default:
+        return Fold(pattern[p]) == Fold(c);
+    }
 }
 
 } // namespace
@@ -41,6 +48,7 @@ bool MatchWildcard(std::string_view pattern, std::string_view name) {
     // Runs the pattern as an automaton over the name: live[p] says the
     // first p pattern characters can match the name read so far.
     const std::size_t n = pattern.size();
+    const std::size_t lastDot = name.rfind('.');
     std::vector<char> live(n + 1, 0), next(n + 1, 0);
     live[0] = 1;
     for (std::size_t i = 0;; ++i) {
@@ -54,7 +62,7 @@ bool MatchWildcard(std::string_view pattern, std::string_view name) {
         std::fill(next.begin(), next.end(), 0);
         bool any = false;
         for (std::size_t p = 0; p < n; ++p) {
-            if (!live[p] || !Takes(pattern[p], c))
+            if (!live[p] || !Takes(pattern, p, c, i == lastDot))
                 continue;
             next[pattern[p] == '*' ? p : p + 1] = 1;
             any = true;
