@@ -1,0 +1,58 @@
+#include "platform/gdi/dib_info.h"
+
+#include "platform/dib/dib_decode.h"
+#include "platform/kernel/last_error.h"
+
+#include <cstring>
+
+namespace orvella::gdi {
+
+std::size_t DibHeaderLength(const BITMAPINFO* info, UINT usage) {
+    DWORD size = info->bmiHeader.biSize;
+    if (size == sizeof(BITMAPCOREHEADER)) {
+        BITMAPCOREHEADER core;
+        std::memcpy(&core, info, sizeof core);
+        std::size_t entries = core.bcBitCount <= 8 ? std::size_t{1} << core.bcBitCount : 0;
+        return size + entries * (usage == DIB_PAL_COLORS ? 2 : 3);
+    }
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    std::size_t length = size;
+    if (h.biCompression == BI_BITFIELDS && size == sizeof(BITMAPINFOHEADER))
+        length += 3 * sizeof(DWORD);
+    std::size_t entries = 0;
+    if (h.biBitCount <= 8)
+        entries =
+            h.biClrUsed && h.biClrUsed < (1u << h.biBitCount) ? h.biClrUsed : (1u << h.biBitCount);
+    else
+        entries = std::min<DWORD>(h.biClrUsed, 256);
+    return length + entries * (usage == DIB_PAL_COLORS ? 2 : 4);
+}
+
+bool ReadDibInfoBytes(const DeviceContext&, std::span<const BYTE> header, UINT usage,
+                      DibInfo& out) {
+    out.usage = usage;
+    out.header = header;
+    return dib::ReadDibLayout(header, usage, out.palette, out.layout);
+}
+
+bool ReadDibInfo(const DeviceContext& dc, const BITMAPINFO* info, UINT usage, DibInfo& out) {
+    if (info->bmiHeader.biSize < sizeof(BITMAPCOREHEADER) || info->bmiHeader.biSize > 4096)
+        return false;
+    std::span<const BYTE> header(reinterpret_cast<const BYTE*>(info), DibHeaderLength(info, usage));
+    return ReadDibInfoBytes(dc, header, usage, out);
+}
+
+bool DecodeDibSource(const DibInfo& info, std::span<const BYTE> bits, BlitSource& out) {
+    dib::DecodeOptions options;
+    options.usage = info.usage;
+    options.palette = info.palette;
+    dib::DecodedDib decoded;
+    if (!dib::DecodeDibBits(info.layout, bits, options, decoded))
+        return false;
+    out.image = decoded.image;
+    out.rect = QRectF(0, 0, decoded.image.width(), decoded.image.height());
+    out.monoFromContext = false;
+    return true;
+}
+
+} // namespace orvella::gdi

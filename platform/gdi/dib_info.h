@@ -1,0 +1,38 @@
+// DIB headers as the drawing calls and metafile records pass them.
+#pragma once
+
+#include "platform/dib/dib_layout.h"
+#include "platform/gdi/blit.h"
+
+#include <span>
+#include <vector>
+
+namespace orvella::gdi {
+
+struct DibInfo {
+    dib::DibLayout layout;
+    std::span<const BYTE> header; // header, masks and colour table
+    UINT usage = DIB_RGB_COLORS;
+    std::vector<QRgb> palette;
+};
+
+// From a caller's BITMAPINFO, whose length follows from its own fields.
+bool ReadDibInfo(const DeviceContext& dc, const BITMAPINFO* info, UINT usage, DibInfo& out);
+// From header bytes found in a file, checked against their length.
+bool ReadDibInfoBytes(const DeviceContext& dc, std::span<const BYTE> header, UINT usage,
+                      DibInfo& out);
+// The length a BITMAPINFO's header, masks and table take.
+std::size_t DibHeaderLength(const BITMAPINFO* info, UINT usage);
+// Decodes bits into a blit source covering the whole picture.
+bool DecodeDibSource(const DibInfo& info, std::span<const BYTE> bits, BlitSource& out);
+
+// StretchDIBits and SetDIBitsToDevice on checked header and bits; they
+// record on metafile contexts and draw on raster ones.
+int StretchDibChecked(HDC hdc, int xDest, int yDest, int widthDest, int heightDest, int xSrc,
+                      int ySrc, int widthSrc, int heightSrc, const DibInfo& dib,
+                      std::span<const BYTE> bits, DWORD rop);
+int SetDibitsChecked(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc,
+                     UINT startScan, UINT scanLines, const DibInfo& dib,
+                     std::span<const BYTE> bits);
+
+} // namespace orvella::gdi

@@ -1,0 +1,327 @@
+// Records that paint regions, bitmaps, text and gradients.
+#include "platform/dib/dib_decode.h"
+#include "platform/gdi/bitblt.h"
+#include "platform/gdi/blit.h"
+#include "platform/gdi/dib_info.h"
+#include "platform/gdi/draw_support.h"
+#include "platform/gdi/playback_handlers.h"
+#include "platform/gdi/recorder.h"
+#include "platform/gdi/region.h"
+#include "platform/gdi/text.h"
+
+#include <QLinearGradient>
+#include <cstring>
+
+namespace orvella::gdi::play {
+namespace {
+
+bool DecodeRecordDib(const DeviceContext& dc, const emf::Record& r, DWORD offBmi, DWORD cbBmi,
+                     DWORD offBits, DWORD cbBits, DWORD usage, dib::AlphaUse alpha,
+                     BlitSource& out) {
+    emf::Bytes header = r.Slice(offBmi, cbBmi);
+    emf::Bytes bits = r.Slice(offBits, cbBits);
+    if (header.empty())
+        return false;
+    DibInfo info;
+    if (!ReadDibInfoBytes(dc, header, usage, info))
+        return false;
+    dib::DecodeOptions options;
+    options.usage = usage;
+    options.alpha = alpha;
+    dib::DecodedDib decoded;
+    if (!dib::DecodeDibBits(info.layout, bits, options, decoded))
+        return false;
+    out.image = decoded.image;
+    out.rect = QRectF(0, 0, decoded.image.width(), decoded.image.height());
+    return true;
+}
+
+// A blit of record pixels, recorded again on a metafile context.
+PlayResult Blit(const PlayTarget& t, const QRectF& dest, const BlitSource* source, DWORD rop,
+                double opacity = 1.0) {
+    auto dc = FindDC(t.hdc);
+    if (!dc)
+        return PlayResult::Failed;
+    if (dc->recorder) {
+        dc->recorder->AddBounds(dc->ToDevice().mapRect(dest));
+        dc->recorder->Blt(dest, rop, source);
+    }
+    QPainter* painter = dc->Painter();
+    if (painter)
+        painter->setOpacity(opacity);
+    BOOL ok = BlitToContext(*dc, dest, source, rop);
+    if (painter)
+        painter->setOpacity(1.0);
+    return Result(ok);
+}
+
+QImage KeyOut(const QImage& image, COLORREF key) {
+    QImage keyed = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QRgb k = ColorOf(key).rgb() & 0x00FFFFFF;
+    for (int y = 0; y < keyed.height(); ++y) {
+        auto* p = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+        for (int x = 0; x < keyed.width(); ++x)
+            if ((p[x] & 0x00FFFFFF) == k)
+                p[x] = 0;
+    }
+    return keyed;
+}
+
+} // namespace
+
+PlayResult RegionPaint(const PlayTarget& t, const emf::Record& r) {
+    DWORD type = r.Type();
+    std::size_t fixed = type == EMR_FRAMERGN  ? sizeof(EMRFRAMERGN)
+                        : type == EMR_FILLRGN ? sizeof(EMRFILLRGN)
+                                              : sizeof(EMRINVERTRGN);
+    EMRFRAMERGN rec{};
+    std::memcpy(&rec, r.Data(), fixed);
+    QRegion region;
+    emf::Bytes data = r.Slice(fixed, rec.cbRgnData);
+    if (data.empty() || !DecodeRegionData(data, region))
+        return PlayResult::Bad;
+    HRGN handle = CreateRectRgn(0, 0, 0, 0);
+    auto object = Find<Region>(handle);
+    if (!object)
+        return PlayResult::Failed;
+    object->region = region;
+    BOOL ok = FALSE;
+    auto brush = static_cast<HBRUSH>(ObjectAt(t, rec.ihBrush));
+    switch (type) {
+    case EMR_FILLRGN:
+        ok = brush && FillRgn(t.hdc, handle, brush);
+        break;
+    case EMR_FRAMERGN:
+        ok = brush && FrameRgn(t.hdc, handle, brush, rec.szlStroke.cx, rec.szlStroke.cy);
+        break;
+    case EMR_INVERTRGN:
+        ok = InvertRgn(t.hdc, handle);
+        break;
+    default:
+        ok = PaintRgn(t.hdc, handle);
+        break;
+    }
+    DeleteObject(handle);
+    return Result(ok);
+}
+
+PlayResult BitBltRecord(const PlayTarget& t, const emf::Record& r) {
+    auto dc = FindDC(t.hdc);
+    if (!dc)
+        return PlayResult::Failed;
+    EMRSTRETCHBLT rec{};
+    std::memcpy(&rec, r.Data(), r.Type() == EMR_BITBLT ? sizeof(EMRBITBLT) : sizeof(EMRSTRETCHBLT));
+    const EMRBITBLT& b = rec.blt;
+    QRectF dest(b.xDest, b.yDest, b.cxDest, b.cyDest);
+    if (b.cbBmiSrc == 0) {
+        if (r.Type() != EMR_BITBLT && r.Type() != EMR_STRETCHBLT)
+            return PlayResult::Failed;
+        return Blit(t, dest, nullptr, b.dwRop);
+    }
+    bool alpha = r.Type() == EMR_ALPHABLEND;
+    BLENDFUNCTION blend{};
+    std::memcpy(&blend, &b.dwRop, sizeof blend);
+    dib::AlphaUse use = alpha && (blend.AlphaFormat & AC_SRC_ALPHA) ? dib::AlphaUse::Premultiplied
+                                                                    : dib::AlphaUse::Opaque;
+    BlitSource source;
+    if (!DecodeRecordDib(*dc, r, b.offBmiSrc, b.cbBmiSrc, b.offBitsSrc, b.cbBitsSrc, b.iUsageSrc,
+                         use, source))
+        return PlayResult::Failed;
+    QTransform x(b.xformSrc.eM11, b.xformSrc.eM12, b.xformSrc.eM21, b.xformSrc.eM22, b.xformSrc.eDx,
+                 b.xformSrc.eDy);
+    QSizeF size =
+        r.Type() == EMR_BITBLT ? QSizeF(b.cxDest, b.cyDest) : QSizeF(rec.cxSrc, rec.cySrc);
+    source.rect = x.mapRect(QRectF(QPointF(b.xSrc, b.ySrc), size));
+    source.bkColor = b.crBkColorSrc;
+    if (r.Type() == EMR_TRANSPARENTBLT) {
+        source.image = KeyOut(source.image, b.dwRop);
+        return Blit(t, dest, &source, SRCCOPY);
+    }
+    if (alpha)
+        return Blit(t, dest, &source, SRCCOPY, blend.SourceConstantAlpha / 255.0);
+    return Blit(t, dest, &source, b.dwRop);
+}
+
+PlayResult MaskBltRecord(const PlayTarget& t, const emf::Record& r) {
+    auto dc = FindDC(t.hdc);
+    if (!dc)
+        return PlayResult::Failed;
+    EMRMASKBLT rec;
+    r.Fixed(rec);
+    const EMRBITBLT& b = rec.blt;
+    BlitSource source, mask;
+    bool hasSource =
+        b.cbBmiSrc && DecodeRecordDib(*dc, r, b.offBmiSrc, b.cbBmiSrc, b.offBitsSrc, b.cbBitsSrc,
+                                      b.iUsageSrc, dib::AlphaUse::Opaque, source);
+    QRectF dest(b.xDest, b.yDest, b.cxDest, b.cyDest);
+    if (hasSource) {
+        source.rect = QRectF(b.xSrc, b.ySrc, b.cxDest, b.cyDest);
+        source.bkColor = b.crBkColorSrc;
+    }
+    if (!rec.cbBmiMask ||
+        !DecodeRecordDib(*dc, r, rec.offBmiMask, rec.cbBmiMask, rec.offBitsMask, rec.cbBitsMask,
+                         rec.iUsageMask, dib::AlphaUse::Opaque, mask))
+        return Blit(t, dest, hasSource ? &source : nullptr, b.dwRop & 0x00FFFFFF);
+    QImage bits = mask.image.copy(rec.xMask, rec.yMask, b.cxDest, b.cyDest)
+                      .convertToFormat(QImage::Format_RGB32);
+    QImage monoMask(bits.size(), QImage::Format_Mono);
+    for (int y = 0; y < bits.height(); ++y)
+        for (int x = 0; x < bits.width(); ++x)
+            monoMask.setPixel(x, y, qGray(bits.pixel(x, y)) >= 128 ? 1 : 0);
+    DWORD fore = b.dwRop & 0x00FFFFFF;
+    DWORD back = ((b.dwRop >> 8) & 0x00FF0000) | 0x0000AA29;
+    return Result(BlitToContext(*dc, dest, hasSource ? &source : nullptr, fore, &monoMask, back));
+}
+
+PlayResult StretchDibRecord(const PlayTarget& t, const emf::Record& r) {
+    auto dc = FindDC(t.hdc);
+    if (!dc)
+        return PlayResult::Failed;
+    EMRSTRETCHDIBITS rec;
+    r.Fixed(rec);
+    DibInfo info;
+    emf::Bytes header = r.Slice(rec.offBmiSrc, rec.cbBmiSrc);
+    bool usesSource = dib::RopUsesSource(dib::RopIndex(rec.dwRop));
+    if (usesSource && (header.empty() || !ReadDibInfoBytes(*dc, header, rec.iUsageSrc, info)))
+        return PlayResult::Failed;
+    emf::Bytes bits = r.Slice(rec.offBitsSrc, rec.cbBitsSrc);
+    int n = StretchDibChecked(t.hdc, rec.xDest, rec.yDest, rec.cxDest, rec.cyDest, rec.xSrc,
+                              rec.ySrc, rec.cxSrc, rec.cySrc, info, bits, rec.dwRop);
+    return Result(n != 0);
+}
+
+PlayResult SetDibRecord(const PlayTarget& t, const emf::Record& r) {
+    auto dc = FindDC(t.hdc);
+    if (!dc)
+        return PlayResult::Failed;
+    EMRSETDIBITSTODEVICE rec;
+    r.Fixed(rec);
+    DibInfo info;
+    emf::Bytes header = r.Slice(rec.offBmiSrc, rec.cbBmiSrc);
+    if (header.empty() || !ReadDibInfoBytes(*dc, header, rec.iUsageSrc, info))
+        return PlayResult::Failed;
+    emf::Bytes bits = r.Slice(rec.offBitsSrc, rec.cbBitsSrc);
+    if (rec.cxSrc < 0 || rec.cySrc < 0)
+        return PlayResult::Failed;
+    int n = SetDibitsChecked(t.hdc, rec.xDest, rec.yDest, static_cast<DWORD>(rec.cxSrc),
+                             static_cast<DWORD>(rec.cySrc), rec.xSrc, rec.ySrc, rec.iStartScan,
+                             rec.cScans, info, bits);
+    return Result(n != 0);
+}
+
+PlayResult TextRecord(const PlayTarget& t, const emf::Record& r) {
+    EMREXTTEXTOUTW rec;
+    r.Fixed(rec);
+    const EMRTEXT& e = rec.emrtext;
+    bool wide = r.Type() == EMR_EXTTEXTOUTW;
+    if (e.nChars > (1u << 20))
+        return PlayResult::Bad;
+    std::size_t charSize = wide ? 2 : 1;
+    emf::Bytes chars = r.Slice(e.offString, e.nChars * charSize);
+    if (e.nChars && chars.empty())
+        return PlayResult::Bad;
+    std::vector<INT> dx;
+    bool pdy = (e.fOptions & ETO_PDY) != 0;
+    if (e.offDx && e.nChars && !r.Array(e.offDx, e.nChars * (pdy ? 2 : 1), dx))
+        dx.clear();
+    const RECT* rect = (e.fOptions & (ETO_OPAQUE | ETO_CLIPPED)) ? &e.rcl : nullptr;
+    const INT* spacing = dx.empty() ? nullptr : dx.data();
+    UINT options = dx.empty() ? e.fOptions & ~ETO_PDY : e.fOptions;
+    if (wide) {
+        std::vector<WCHAR> text(e.nChars);
+        if (e.nChars)
+            std::memcpy(text.data(), chars.data(), chars.size());
+        return Result(ExtTextOutW(t.hdc, e.ptlReference.x, e.ptlReference.y, options, rect,
+                                  text.data(), e.nChars, spacing));
+    }
+    std::string text(reinterpret_cast<const char*>(chars.data()), chars.size());
+    return Result(ExtTextOutA(t.hdc, e.ptlReference.x, e.ptlReference.y, options, rect, text.data(),
+                              e.nChars, spacing));
+}
+
+PlayResult SmallTextRecord(const PlayTarget& t, const emf::Record& r) {
+    EMRSMALLTEXTOUT rec;
+    r.Fixed(rec);
+    std::size_t at = sizeof rec;
+    RECT clip{};
+    const RECT* rect = nullptr;
+    if (!(rec.fuOptions & ETO_NO_RECT)) {
+        if (!r.Has(at, 1, sizeof(RECT)))
+            return PlayResult::Bad;
+        std::memcpy(&clip, r.Data() + at, sizeof clip);
+        rect = (rec.fuOptions & (ETO_OPAQUE | ETO_CLIPPED)) ? &clip : nullptr;
+        at += sizeof(RECT);
+    }
+    if (rec.cChars > (1u << 20))
+        return PlayResult::Bad;
+    UINT options = rec.fuOptions & ~(ETO_NO_RECT | ETO_SMALL_CHARS);
+    if (rec.fuOptions & ETO_SMALL_CHARS) {
+        emf::Bytes chars = r.Slice(at, rec.cChars);
+        if (rec.cChars && chars.empty())
+            return PlayResult::Bad;
+        std::string text(reinterpret_cast<const char*>(chars.data()), chars.size());
+        return Result(
+            ExtTextOutA(t.hdc, rec.x, rec.y, options, rect, text.data(), rec.cChars, nullptr));
+    }
+    std::vector<WCHAR> text;
+    if (!r.Array(at, rec.cChars, text))
+        return PlayResult::Bad;
+    return Result(
+        ExtTextOutW(t.hdc, rec.x, rec.y, options, rect, text.data(), rec.cChars, nullptr));
+}
+
+PlayResult GradientRecord(const PlayTarget& t, const emf::Record& r) {
+    auto dc = FindDC(t.hdc);
+    if (!dc)
+        return PlayResult::Failed;
+    EMRGRADIENTFILL rec;
+    r.Fixed(rec);
+    std::vector<TRIVERTEX> vertices;
+    if (rec.nVer > (1u << 16) || rec.nTri > (1u << 16) || !r.Array(sizeof rec, rec.nVer, vertices))
+        return PlayResult::Bad;
+    bool triangles = rec.ulMode == 2;
+    std::vector<ULONG> indices;
+    if (!r.Array(sizeof rec + rec.nVer * sizeof(TRIVERTEX), rec.nTri * (triangles ? 3 : 2),
+                 indices))
+        return PlayResult::Bad;
+    auto colour = [](const TRIVERTEX& v) { return QColor(v.Red >> 8, v.Green >> 8, v.Blue >> 8); };
+    QPainter* painter = dc->Painter();
+    if (!painter)
+        return PlayResult::Done;
+    QTransform x = dc->ToDevice();
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    for (DWORD i = 0; i < rec.nTri; ++i) {
+        std::size_t base = i * (triangles ? 3 : 2);
+        if (std::any_of(indices.begin() + base, indices.begin() + base + (triangles ? 3 : 2),
+                        [&](ULONG v) { return v >= vertices.size(); }))
+            return PlayResult::Bad;
+        if (triangles) {
+            // Drawn in the mean of its three colours.
+            const TRIVERTEX& a = vertices[indices[base]];
+            const TRIVERTEX& b = vertices[indices[base + 1]];
+            const TRIVERTEX& c = vertices[indices[base + 2]];
+            QPolygonF tri({QPointF(a.x, a.y), QPointF(b.x, b.y), QPointF(c.x, c.y)});
+            QColor ca = colour(a), cb = colour(b), cc = colour(c);
+            QColor mean((ca.red() + cb.red() + cc.red()) / 3,
+                        (ca.green() + cb.green() + cc.green()) / 3,
+                        (ca.blue() + cb.blue() + cc.blue()) / 3);
+            QPainterPath path;
+            path.addPolygon(x.map(tri));
+            painter->fillPath(path, mean);
+            continue;
+        }
+        const TRIVERTEX& a = vertices[indices[base]];
+        const TRIVERTEX& b = vertices[indices[base + 1]];
+        QRectF box = x.mapRect(QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y)).normalized());
+        QPointF start = x.map(QPointF(a.x, a.y)),
+                stop = rec.ulMode == 0 ? x.map(QPointF(b.x, a.y)) : x.map(QPointF(a.x, b.y));
+        QLinearGradient gradient(start, stop);
+        gradient.setColorAt(0, colour(a));
+        gradient.setColorAt(1, colour(b));
+        painter->fillRect(box, gradient);
+    }
+    return PlayResult::Done;
+}
+
+} // namespace orvella::gdi::play

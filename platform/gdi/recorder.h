@@ -1,0 +1,100 @@
+// Metafile contexts: every call on them becomes an EMF record.
+#pragma once
+
+#include "platform/gdi/emf_records.h"
+#include "platform/gdi/gdi_handles.h"
+
+#include <QRectF>
+#include <QRegion>
+#include <QSize>
+#include <QTransform>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class QImage;
+
+// frame is in hundredths of a millimetre (NULL: the bounds of what is drawn);
+// description holds the program and the title, each ending in a zero.
+HDC CreateEnhMetaFileA(HDC reference, LPCSTR fileName, const RECT* frame, LPCSTR description);
+HENHMETAFILE CloseEnhMetaFile(HDC hdc);
+BOOL GdiComment(HDC hdc, UINT size, const BYTE* data);
+
+namespace orvella::gdi {
+
+class Brush;
+class DeviceContext;
+struct BlitSource;
+
+class Recorder {
+  public:
+    Recorder(DeviceContext& dc, std::string fileName, const RECT* frame,
+             std::vector<WCHAR> description);
+    ~Recorder();
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    void Simple(DWORD type);
+    void Dword(DWORD type, DWORD value);
+    void Float(DWORD type, FLOAT value);
+    void Pair(DWORD type, LONG x, LONG y);
+    void Scale(DWORD type, LONG xNum, LONG xDenom, LONG yNum, LONG yDenom);
+    // mode 0 records SetWorldTransform, else ModifyWorldTransform.
+    void Transform(DWORD type, const XFORM& xform, DWORD mode);
+    void Rect(DWORD type, const RECTL& rect);
+    void RoundRect(const RECTL& box, const SIZEL& corner);
+    void Arc(DWORD type, const RECTL& box, POINTL start, POINTL end);
+    void AngleArc(LONG x, LONG y, DWORD radius, FLOAT start, FLOAT sweep);
+    // The 16-bit form of the record when every point fits.
+    void Points(DWORD type, const POINT* points, DWORD count);
+    void PolyPoly(DWORD type, const POINT* points, const std::vector<DWORD>& counts);
+    void PolyDraw(const POINT* points, const BYTE* types, DWORD count);
+    void Pixel(LONG x, LONG y, COLORREF color);
+    void Select(GdiObject& object);
+    // After the context's clip changed by the call described.
+    void ClipRegion(const QRegion* region, int mode);
+    void RegionDraw(DWORD type, const QRegion& region, const Brush* brush, QSize stroke);
+    // A block transfer; source pixels are stored as a 24-bit DIB.
+    void Blt(const QRectF& dest, DWORD rop, const BlitSource* source);
+    void DibBits(const EMRSTRETCHDIBITS& fixed, std::span<const BYTE> header,
+                 std::span<const BYTE> bits);
+    void SetDibBits(const EMRSETDIBITSTODEVICE& fixed, std::span<const BYTE> header,
+                    std::span<const BYTE> bits);
+    void Text(POINT at, UINT options, const RECT* rect, std::span<const WCHAR> text,
+              std::span<const INT> dx, FLOAT exScale, FLOAT eyScale);
+    void Comment(std::span<const BYTE> data);
+    // Adds device pixels of the reference to the bounds.
+    void AddBounds(const QRectF& device);
+    void Forget(const GdiObject* object);
+    HENHMETAFILE Close();
+
+  private:
+    void Append(DWORD type, std::initializer_list<std::span<const BYTE>> parts);
+    template <class T> void AppendFixed(DWORD type, const T& body) {
+        Append(type, {std::span(reinterpret_cast<const BYTE*>(&body), sizeof body)});
+    }
+    // While a metafile is played into this context, records carry the
+    // placement in a world transform of their own.
+    bool Placing() const;
+    void SyncPlacement();
+    DWORD HandleFor(GdiObject& object);
+
+    DeviceContext& m_dc;
+    std::string m_fileName;
+    std::vector<BYTE> m_bytes;
+    DWORD m_records = 0;
+    std::unordered_map<const GdiObject*, DWORD> m_handles;
+    std::vector<bool> m_used;
+    QRectF m_bounds;
+    bool m_hasFrame = false;
+    RECT m_frame{};
+    std::vector<WCHAR> m_description;
+    bool m_placed = false;
+    QTransform m_placedTransform;
+};
+
+// Removes a deleted object from every recording context's handle table.
+void ForgetRecordedObject(const GdiObject* object);
+
+} // namespace orvella::gdi
