@@ -9,8 +9,8 @@ namespace orvella::dib {
 
 namespace {
 
-constexpr int kCells = 16;    // per channel
-constexpr int kCellSide = 16; // channel values per cell
+constexpr std::size_t kCells = 16; // per channel
+constexpr int kCellSide = 16;      // channel values per cell
 
 int Distance(QRgb a, QRgb b) {
     const int dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
@@ -21,21 +21,25 @@ int CellOf(QRgb c) {
     return (qRed(c) >> 4) << 8 | (qGreen(c) >> 4) << 4 | (qBlue(c) >> 4);
 }
 
-// Squared distances along one channel from a value to the nearest and the
-// farthest point of each cell.
+// Squared distances along one channel from each entry to the nearest and the
+// farthest value of each cell: [cell * entries + entry].
 struct AxisDistances {
-    std::array<int, kCells> nearest;
-    std::array<int, kCells> farthest;
+    std::vector<int> nearest;
+    std::vector<int> farthest;
 };
 
-AxisDistances DistancesAlong(int v) {
-    AxisDistances d{};
-    for (int c = 0; c < kCells; ++c) {
-        const int lo = c * kCellSide, hi = lo + kCellSide - 1;
-        const int in = v < lo ? lo - v : (v > hi ? v - hi : 0);
-        const int out = std::max(std::abs(v - lo), std::abs(v - hi));
-        d.nearest[static_cast<std::size_t>(c)] = in * in;
-        d.farthest[static_cast<std::size_t>(c)] = out * out;
+AxisDistances DistancesAlong(const std::vector<QRgb>& colors, int (*channel)(QRgb)) {
+    const std::size_t n = colors.size();
+    AxisDistances d{std::vector<int>(kCells * n), std::vector<int>(kCells * n)};
+    for (std::size_t c = 0; c < kCells; ++c) {
+        const int lo = static_cast<int>(c) * kCellSide, hi = lo + kCellSide - 1;
+        for (std::size_t e = 0; e < n; ++e) {
+            const int v = channel(colors[e]);
+            const int in = v < lo ? lo - v : (v > hi ? v - hi : 0);
+            const int out = std::max(std::abs(v - lo), std::abs(v - hi));
+            d.nearest[c * n + e] = in * in;
+            d.farthest[c * n + e] = out * out;
+        }
     }
     return d;
 }
@@ -45,24 +49,31 @@ AxisDistances DistancesAlong(int v) {
 ColorMapper::ColorMapper(std::span<const QRgb> colors)
     : colors_(colors.begin(), colors.begin() + std::min<std::size_t>(colors.size(), 256)) {
     const std::size_t n = colors_.size();
-    std::vector<AxisDistances> red(n), green(n), blue(n);
-    for (std::size_t e = 0; e < n; ++e) {
-        red[e] = DistancesAlong(qRed(colors_[e]));
-        green[e] = DistancesAlong(qGreen(colors_[e]));
-        blue[e] = DistancesAlong(qBlue(colors_[e]));
-    }
+    const AxisDistances red = DistancesAlong(colors_, qRed);
+    const AxisDistances green = DistancesAlong(colors_, qGreen);
+    const AxisDistances blue = DistancesAlong(colors_, qBlue);
+    std::vector<int> nearRG(n), farRG(n);
     // An entry can be nearest to a colour of the cell only if its nearest
     // point is no farther than some entry's farthest point.
-    for (std::size_t cell = 0; cell < 4096; ++cell) {
-        const std::size_t r = cell >> 8, g = (cell >> 4) & 15, b = cell & 15;
-        int bound = std::numeric_limits<int>::max();
-        for (std::size_t e = 0; e < n; ++e)
-            bound =
-                std::min(bound, red[e].farthest[r] + green[e].farthest[g] + blue[e].farthest[b]);
-        cellStart_[cell] = static_cast<std::uint32_t>(candidates_.size());
-        for (std::size_t e = 0; e < n; ++e) {
-            if (red[e].nearest[r] + green[e].nearest[g] + blue[e].nearest[b] <= bound)
-                candidates_.push_back(static_cast<BYTE>(e));
+    for (std::size_t r = 0; r < kCells; ++r) {
+        for (std::size_t g = 0; g < kCells; ++g) {
+            for (std::size_t e = 0; e < n; ++e) {
+                nearRG[e] = red.nearest[r * n + e] + green.nearest[g * n + e];
+                farRG[e] = red.farthest[r * n + e] + green.farthest[g * n + e];
+            }
+            for (std::size_t b = 0; b < kCells; ++b) {
+                const int* farB = blue.farthest.data() + b * n;
+                const int* nearB = blue.nearest.data() + b * n;
+                int bound = std::numeric_limits<int>::max();
+                for (std::size_t e = 0; e < n; ++e)
+                    bound = std::min(bound, farRG[e] + farB[e]);
+                const std::size_t cell = (r << 8) | (g << 4) | b;
+                cellStart_[cell] = static_cast<std::uint32_t>(candidates_.size());
+                for (std::size_t e = 0; e < n; ++e) {
+                    if (nearRG[e] + nearB[e] <= bound)
+                        candidates_.push_back(static_cast<BYTE>(e));
+                }
+            }
         }
     }
     cellStart_[4096] = static_cast<std::uint32_t>(candidates_.size());

@@ -12,7 +12,7 @@
 namespace orvella::dib {
 
 // Maps colours to the index of the nearest table entry (Euclidean distance in
-// RGB, the lowest index on a tie). Building costs a few milliseconds for 256
+// RGB, the lowest index on a tie). Building costs about a millisecond for 256
 // entries: keep one per table. Thread-safe once built.
 class ColorMapper {
   public:
