@@ -51,8 +51,8 @@ BOOL GetPrinterDriverDirectoryA(LPCSTR serverName, LPCSTR environment, DWORD lev
     if (!needed)
         return Fail(ERROR_INVALID_PARAMETER);
     const std::string folder = DriverFolder();
-    // Callers copy driver files there next.
-    if (!MakeDirectories(folder))
+    // Callers copy driver files there next, the shared ones into "3".
+    if (!MakeDirectories(folder + "/3"))
         return Fail(ErrorFromErrno(errno));
     *needed = static_cast<DWORD>(folder.size() + 1);
     if (!buffer || size < *needed)
