@@ -39,7 +39,7 @@ class RowWriter {
         : target_(target),
           mapper_(target.mapper ? *target.mapper : ColorMapper::Standard(target.bitCount)),
           red_(ChannelOf(masks.red)), green_(ChannelOf(masks.green)), blue_(ChannelOf(masks.blue)),
-          indices_(target.bitCount <= 8 ? static_cast<std::size_t>(width) : 0) {}
+          indices_(target.bitCount < 8 ? static_cast<std::size_t>(width) : 0) {}
 
     void Write(const QRgb* src, int width, bool opaque, BYTE* out, std::size_t stride) {
         std::memset(out, 0, stride);
@@ -64,6 +64,10 @@ class RowWriter {
 
   private:
     void WriteIndices(const QRgb* src, int width, BYTE* out) {
+        if (target_.bitCount == 8) {
+            mapper_.MapRow(src, width, out);
+            return;
+        }
         mapper_.MapRow(src, width, indices_.data());
         const int bits = target_.bitCount;
         for (int x = 0; x < width; ++x) {
