@@ -8,9 +8,7 @@
 #include "platform/kernel/unique_fd.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,35 +63,6 @@ orvella::FdObject* LookupFd(HANDLE handle) {
     return orvella::LookupTyped<orvella::FdObject>(handle);
 }
 
-bool IsPipe(int fd) {
-    struct stat st {};
-    return fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
-}
-
-// read/write on a descriptor opened the other way fail with EBADF: to the
-// caller that is a handle without the access.
-void SetTransferError() {
-    SetLastError(errno == EBADF ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno));
-}
-
-// Writes with SIGPIPE held back, so a reader that went away ends the write
-// with ERROR_BROKEN_PIPE instead of ending the process.
-ssize_t WriteNoSignal(int fd, const char* data, size_t size) {
-    sigset_t pipeSignal, previous;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EPIPE && !sigismember(&previous, SIGPIPE)) {
-        int saved = errno;
-        timespec none{0, 0};
-        sigtimedwait(&pipeSignal, nullptr, &none);
-        errno = saved;
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return n;
-}
-
 // The distance of SetFilePointer: 64 bits when the high half is given.
 std::int64_t Distance(LONG low, const LONG* high) {
     if (!high)
@@ -142,69 +111,6 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPVOID
         existed && (creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS);
     SetLastError(reportExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return handle;
-}
-
-BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPVOID overlapped) {
-    if (bytesRead)
-        *bytesRead = 0;
-    orvella::FdObject* object = LookupFd(file);
-    if (!object)
-        return FALSE;
-    if (overlapped || (!buffer && bytesToRead > 0)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    const bool pipe = IsPipe(object->fd());
-    char* out = static_cast<char*>(buffer);
-    DWORD done = 0;
-    // A pipe gives what is there; a file is read until full or at its end.
-    while (done < bytesToRead) {
-        ssize_t n = read(object->fd(), out + done, bytesToRead - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            SetTransferError();
-            return FALSE;
-        }
-        done += static_cast<DWORD>(n);
-        if (bytesRead)
-            *bytesRead = done;
-        if (n == 0 && pipe && done == 0) {
-            SetLastError(ERROR_BROKEN_PIPE);
-            return FALSE;
-        }
-        if (n == 0 || pipe)
-            break;
-    }
-    return TRUE;
-}
-
-BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,
-               LPVOID overlapped) {
-    if (bytesWritten)
-        *bytesWritten = 0;
-    orvella::FdObject* object = LookupFd(file);
-    if (!object)
-        return FALSE;
-    if (overlapped || (!buffer && bytesToWrite > 0)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    const char* data = static_cast<const char*>(buffer);
-    DWORD done = 0;
-    while (done < bytesToWrite) {
-        ssize_t n = WriteNoSignal(object->fd(), data + done, bytesToWrite - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            SetTransferError();
-            return FALSE;
-        }
-        done += static_cast<DWORD>(n);
-        if (bytesWritten)
-            *bytesWritten = done;
-    }
-    return TRUE;
 }
 
 DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD moveMethod) {

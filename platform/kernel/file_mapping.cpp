@@ -22,7 +22,7 @@ std::uint64_t FileSize(int fd) {
     return fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
-bool ResizeNew(int fd, std::uint64_t size) {
+bool Resize(int fd, std::uint64_t size) {
     if (ftruncate(fd, static_cast<off_t>(size)) == 0)
         return true;
     SetLastErrorFromErrno();
@@ -46,10 +46,14 @@ bool MapFile(MappingObject& mapping, HANDLE file, DWORD protect, std::uint64_t s
         SetLastError(ERROR_FILE_INVALID);
         return false;
     }
-    if (size > current && (protect != PAGE_READWRITE || !ResizeNew(object->fd(), size))) {
-        if (protect != PAGE_READWRITE)
+    if (size > current) {
+        // Only a mapping that may write can make the file longer.
+        if (protect != PAGE_READWRITE) {
             SetLastError(ERROR_ACCESS_DENIED);
-        return false;
+            return false;
+        }
+        if (!Resize(object->fd(), size))
+            return false;
     }
     mapping.own.reset(fcntl(object->fd(), F_DUPFD_CLOEXEC, 0));
     if (!mapping.own) {
@@ -67,7 +71,7 @@ bool MapAnonymous(MappingObject& mapping, std::uint64_t size) {
         return false;
     }
     mapping.size = size;
-    return ResizeNew(mapping.own.get(), size);
+    return Resize(mapping.own.get(), size);
 }
 
 // Takes a hold on the named mapping's session file, making it new when
@@ -92,7 +96,7 @@ bool HoldNamed(MappingObject& mapping, LPCSTR name, std::uint64_t size, bool& ex
             }
             continue;
         }
-        if (!existed && !ResizeNew(mapping.named.fd(), size))
+        if (!existed && !Resize(mapping.named.fd(), size))
             return false;
         if (!mapping.named.Hold(kHolderSlot))
             return false;
