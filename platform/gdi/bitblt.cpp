@@ -178,7 +178,7 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int widthDest, int heightDest, 
     if (!dc)
         return 0;
     DibInfo dibInfo;
-    if (!info || !ReadDibInfo(*dc, info, usage, dibInfo))
+    if (!info || !ReadDibInfo(info, usage, dibInfo))
         return Invalid();
     std::span<const BYTE> data(static_cast<const BYTE*>(bits),
                                bits ? dibInfo.layout.imageBytes : 0);
@@ -234,7 +234,7 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, 
     if (!dc)
         return 0;
     DibInfo dibInfo;
-    if (!info || !bits || !ReadDibInfo(*dc, info, usage, dibInfo))
+    if (!info || !bits || !ReadDibInfo(info, usage, dibInfo))
         return Invalid();
     UINT rows = std::min<UINT>(scanLines, static_cast<UINT>(dibInfo.layout.height));
     std::size_t size =

@@ -38,15 +38,27 @@ HDC PrinterContext(const DEVMODEA* devMode) {
 } // namespace
 
 HDC CreateCompatibleDC(HDC hdc) {
-    int dpiX = 96, dpiY = 96;
+    // The new context measures like its reference, the desktop by default.
+    ScreenModel screen = DesktopScreen();
+    int w = screen.widthPx, h = screen.heightPx, dpiX = screen.dpi, dpiY = screen.dpi;
+    int mmX = 0, mmY = 0;
     if (hdc) {
         auto ref = FindDC(hdc);
         if (!ref)
             return nullptr;
+        w = ref->DeviceCaps(HORZRES);
+        h = ref->DeviceCaps(VERTRES);
         dpiX = ref->DeviceCaps(LOGPIXELSX);
         dpiY = ref->DeviceCaps(LOGPIXELSY);
+        mmX = ref->DeviceCaps(HORZSIZE);
+        mmY = ref->DeviceCaps(VERTSIZE);
     }
-    return Register(std::make_shared<DeviceContext>(DcKind::Memory, 1, 1, dpiX, dpiY));
+    auto dc = std::make_shared<DeviceContext>(DcKind::Memory, w, h, dpiX, dpiY);
+    if (mmX > 0 && mmY > 0) {
+        dc->widthMm = mmX;
+        dc->heightMm = mmY;
+    }
+    return Register(dc);
 }
 
 HDC CreateDCA(LPCSTR, LPCSTR device, LPCSTR, const DEVMODEA* devMode) {

@@ -90,7 +90,8 @@ QSize DeviceContext::DeviceSize() const {
 }
 
 int DeviceContext::DeviceCaps(int index) const {
-    QSize size = DeviceSize();
+    // A memory context reports its reference device, not its bitmap.
+    QSize size(m_widthPx, m_heightPx);
     switch (index) {
     case DRIVERVERSION:
         return 0x4000;
@@ -137,7 +138,7 @@ QTransform DeviceContext::PageTransform() const {
 }
 
 void DeviceContext::SetMapModeDefaults(int mode) {
-    QSize size = DeviceSize();
+    QSize size(m_widthPx, m_heightPx);
     // Units per inch of the fixed metric and English modes.
     int unitsPerInch = 0;
     bool isotropic = false;
@@ -183,8 +184,8 @@ void DeviceContext::FixIsotropic() {
     if (state.mapMode != MM_ISOTROPIC)
         return;
     // Equal physical scale on both axes, shrinking the larger one.
-    double mmPerPxX = widthMm > 0 ? double(widthMm) / std::max(1, DeviceSize().width()) : 1;
-    double mmPerPxY = heightMm > 0 ? double(heightMm) / std::max(1, DeviceSize().height()) : 1;
+    double mmPerPxX = widthMm > 0 ? double(widthMm) / std::max(1, m_widthPx) : 1;
+    double mmPerPxY = heightMm > 0 ? double(heightMm) / std::max(1, m_heightPx) : 1;
     double xdim = std::abs(double(state.viewportExt.width()) * mmPerPxX / state.windowExt.width());
     double ydim =
         std::abs(double(state.viewportExt.height()) * mmPerPxY / state.windowExt.height());

@@ -28,18 +28,17 @@ std::size_t DibHeaderLength(const BITMAPINFO* info, UINT usage) {
     return length + entries * (usage == DIB_PAL_COLORS ? 2 : 4);
 }
 
-bool ReadDibInfoBytes(const DeviceContext&, std::span<const BYTE> header, UINT usage,
-                      DibInfo& out) {
+bool ReadDibInfoBytes(std::span<const BYTE> header, UINT usage, DibInfo& out) {
     out.usage = usage;
     out.header = header;
     return dib::ReadDibLayout(header, usage, out.palette, out.layout);
 }
 
-bool ReadDibInfo(const DeviceContext& dc, const BITMAPINFO* info, UINT usage, DibInfo& out) {
+bool ReadDibInfo(const BITMAPINFO* info, UINT usage, DibInfo& out) {
     if (info->bmiHeader.biSize < sizeof(BITMAPCOREHEADER) || info->bmiHeader.biSize > 4096)
         return false;
     std::span<const BYTE> header(reinterpret_cast<const BYTE*>(info), DibHeaderLength(info, usage));
-    return ReadDibInfoBytes(dc, header, usage, out);
+    return ReadDibInfoBytes(header, usage, out);
 }
 
 bool DecodeDibSource(const DibInfo& info, std::span<const BYTE> bits, BlitSource& out) {

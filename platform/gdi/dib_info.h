@@ -17,10 +17,9 @@ struct DibInfo {
 };
 
 // From a caller's BITMAPINFO, whose length follows from its own fields.
-bool ReadDibInfo(const DeviceContext& dc, const BITMAPINFO* info, UINT usage, DibInfo& out);
+bool ReadDibInfo(const BITMAPINFO* info, UINT usage, DibInfo& out);
 // From header bytes found in a file, checked against their length.
-bool ReadDibInfoBytes(const DeviceContext& dc, std::span<const BYTE> header, UINT usage,
-                      DibInfo& out);
+bool ReadDibInfoBytes(std::span<const BYTE> header, UINT usage, DibInfo& out);
 // The length a BITMAPINFO's header, masks and table take.
 std::size_t DibHeaderLength(const BITMAPINFO* info, UINT usage);
 // Decodes bits into a blit source covering the whole picture.

@@ -82,8 +82,7 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
         return nullptr;
     }
     DibInfo dibInfo;
-    DeviceContext probe(DcKind::Info, 1, 1, 96, 96);
-    if (!ReadDibInfo(dc ? *dc : probe, info, usage, dibInfo) ||
+    if (!ReadDibInfo(info, usage, dibInfo) ||
         (dibInfo.layout.compression != BI_RGB && dibInfo.layout.compression != BI_BITFIELDS) ||
         static_cast<std::size_t>(dibInfo.layout.width) * dibInfo.layout.height >
             kMaxSectionPixels) {

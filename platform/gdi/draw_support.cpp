@@ -146,6 +146,12 @@ void FillShifted(DeviceContext& dc, QPainter& painter, const QPainterPath& edges
 
 } // namespace
 
+// Device coordinates name pixel centres, Qt's name pixel corners. Just under
+// half a pixel makes Qt's ties fall as GDI's do: a fill takes its left and
+// top edges but not its right and bottom ones, a line its first pixel but
+// not its last.
+constexpr double kPixelCentre = 0.5 - 1.0 / 64;
+
 QBrush BrushForDevice(const DeviceContext& dc, const Brush& brush) {
     return DeviceBrush(dc, brush, ColorOf(brush.color));
 }
@@ -243,8 +249,7 @@ void PaintDevicePath(DeviceContext& dc, const QPainterPath& device, bool fill, b
         return;
     const DcState& s = dc.state;
     painter->setRenderHint(QPainter::Antialiasing, dc.antialias && s.rop2 == R2_COPYPEN);
-    // Device coordinates name pixel centres; Qt's name pixel corners.
-    QPainterPath shifted = device.translated(0.5, 0.5);
+    QPainterPath shifted = device.translated(kPixelCentre, kPixelCentre);
     if (fill && BrushDraws(*s.brush))
         FillShifted(dc, *painter, shifted, *s.brush, s.rop2);
     if (!stroke || !PenDraws(*s.pen))

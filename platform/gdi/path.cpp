@@ -47,7 +47,7 @@ BOOL Use(HDC hdc, DWORD record, bool fill, bool stroke) {
 
 QRegion RegionOf(const DeviceContext& dc, const QPainterPath& device) {
     Qt::FillRule rule = dc.state.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
-    QPainterPath shifted = device.translated(0.5, 0.5);
+    QPainterPath shifted = device.translated(0.5 - 1.0 / 64, 0.5 - 1.0 / 64);
     QRegion region;
     for (const QPolygonF& polygon : shifted.toSubpathPolygons())
         region = rule == Qt::WindingFill ? region | QRegion(polygon.toPolygon(), rule)

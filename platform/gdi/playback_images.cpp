@@ -15,15 +15,14 @@
 namespace orvella::gdi::play {
 namespace {
 
-bool DecodeRecordDib(const DeviceContext& dc, const emf::Record& r, DWORD offBmi, DWORD cbBmi,
-                     DWORD offBits, DWORD cbBits, DWORD usage, dib::AlphaUse alpha,
-                     BlitSource& out) {
+bool DecodeRecordDib(const emf::Record& r, DWORD offBmi, DWORD cbBmi, DWORD offBits, DWORD cbBits,
+                     DWORD usage, dib::AlphaUse alpha, BlitSource& out) {
     emf::Bytes header = r.Slice(offBmi, cbBmi);
     emf::Bytes bits = r.Slice(offBits, cbBits);
     if (header.empty())
         return false;
     DibInfo info;
-    if (!ReadDibInfoBytes(dc, header, usage, info))
+    if (!ReadDibInfoBytes(header, usage, info))
         return false;
     dib::DecodeOptions options;
     options.usage = usage;
@@ -124,8 +123,8 @@ PlayResult BitBltRecord(const PlayTarget& t, const emf::Record& r) {
     dib::AlphaUse use = alpha && (blend.AlphaFormat & AC_SRC_ALPHA) ? dib::AlphaUse::Premultiplied
                                                                     : dib::AlphaUse::Opaque;
     BlitSource source;
-    if (!DecodeRecordDib(*dc, r, b.offBmiSrc, b.cbBmiSrc, b.offBitsSrc, b.cbBitsSrc, b.iUsageSrc,
-                         use, source))
+    if (!DecodeRecordDib(r, b.offBmiSrc, b.cbBmiSrc, b.offBitsSrc, b.cbBitsSrc, b.iUsageSrc, use,
+                         source))
         return PlayResult::Failed;
     QTransform x(b.xformSrc.eM11, b.xformSrc.eM12, b.xformSrc.eM21, b.xformSrc.eM22, b.xformSrc.eDx,
                  b.xformSrc.eDy);
@@ -151,7 +150,7 @@ PlayResult MaskBltRecord(const PlayTarget& t, const emf::Record& r) {
     const EMRBITBLT& b = rec.blt;
     BlitSource source, mask;
     bool hasSource =
-        b.cbBmiSrc && DecodeRecordDib(*dc, r, b.offBmiSrc, b.cbBmiSrc, b.offBitsSrc, b.cbBitsSrc,
+        b.cbBmiSrc && DecodeRecordDib(r, b.offBmiSrc, b.cbBmiSrc, b.offBitsSrc, b.cbBitsSrc,
                                       b.iUsageSrc, dib::AlphaUse::Opaque, source);
     QRectF dest(b.xDest, b.yDest, b.cxDest, b.cyDest);
     if (hasSource) {
@@ -159,7 +158,7 @@ PlayResult MaskBltRecord(const PlayTarget& t, const emf::Record& r) {
         source.bkColor = b.crBkColorSrc;
     }
     if (!rec.cbBmiMask ||
-        !DecodeRecordDib(*dc, r, rec.offBmiMask, rec.cbBmiMask, rec.offBitsMask, rec.cbBitsMask,
+        !DecodeRecordDib(r, rec.offBmiMask, rec.cbBmiMask, rec.offBitsMask, rec.cbBitsMask,
                          rec.iUsageMask, dib::AlphaUse::Opaque, mask))
         return Blit(t, dest, hasSource ? &source : nullptr, b.dwRop & 0x00FFFFFF);
     QImage bits = mask.image.copy(rec.xMask, rec.yMask, b.cxDest, b.cyDest)
@@ -182,7 +181,7 @@ PlayResult StretchDibRecord(const PlayTarget& t, const emf::Record& r) {
     DibInfo info;
     emf::Bytes header = r.Slice(rec.offBmiSrc, rec.cbBmiSrc);
     bool usesSource = dib::RopUsesSource(dib::RopIndex(rec.dwRop));
-    if (usesSource && (header.empty() || !ReadDibInfoBytes(*dc, header, rec.iUsageSrc, info)))
+    if (usesSource && (header.empty() || !ReadDibInfoBytes(header, rec.iUsageSrc, info)))
         return PlayResult::Failed;
     emf::Bytes bits = r.Slice(rec.offBitsSrc, rec.cbBitsSrc);
     int n = StretchDibChecked(t.hdc, rec.xDest, rec.yDest, rec.cxDest, rec.cyDest, rec.xSrc,
@@ -198,7 +197,7 @@ PlayResult SetDibRecord(const PlayTarget& t, const emf::Record& r) {
     r.Fixed(rec);
     DibInfo info;
     emf::Bytes header = r.Slice(rec.offBmiSrc, rec.cbBmiSrc);
-    if (header.empty() || !ReadDibInfoBytes(*dc, header, rec.iUsageSrc, info))
+    if (header.empty() || !ReadDibInfoBytes(header, rec.iUsageSrc, info))
         return PlayResult::Failed;
     emf::Bytes bits = r.Slice(rec.offBitsSrc, rec.cbBitsSrc);
     if (rec.cxSrc < 0 || rec.cySrc < 0)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/last_error.h"
 
 #include <QImage>
 

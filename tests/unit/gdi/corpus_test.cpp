@@ -109,13 +109,20 @@ TEST(Corpus, DrawingMatchesWindowsRenderings) {
     std::string shared = orvella::test::SharedDir();
     if (shared.empty())
         GTEST_SKIP() << "the shared corpus is not beside the checkout";
-    for (const char* reference : {"drawing_emf_ref.png", "drawing_emf_ref_72_144.png"}) {
+    // The 1625-pixel rendering maps the frame onto the whole image; the small
+    // one is dominated by its edge pixels. Renderers of other programs differ
+    // from each other by 5 to 6 on the reduced measure.
+    const struct {
+        const char* file;
+        double full;
+    } references[] = {{"drawing_emf_ref.png", 0.5}, {"drawing_emf_ref_72_144.png", 4.0}};
+    for (const auto& reference : references) {
         for (bool antialias : {false, true}) {
-            WindowsMatch m = CompareWithWindows(shared, reference, antialias);
+            WindowsMatch m = CompareWithWindows(shared, reference.file, antialias);
             std::printf("%s antialias=%d: mean difference %.2f full size, %.2f at 100 px\n",
-                        reference, antialias, m.full, m.reduced);
-            EXPECT_LT(m.full, 4.0) << reference;
-            EXPECT_LT(m.reduced, 2.0) << reference;
+                        reference.file, antialias, m.full, m.reduced);
+            EXPECT_LT(m.full, reference.full) << reference.file;
+            EXPECT_LT(m.reduced, 3.5) << reference.file;
         }
     }
 }
