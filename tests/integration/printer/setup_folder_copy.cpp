@@ -1,0 +1,57 @@
+#include "tests/integration/printer/setup_folder_copy.h"
+
+#include <filesystem>
+#include <sstream>
+
+namespace orvella::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kFiles[] = {"setup",        "Cobbet.exe", "Skelmer.exe",  "gannox.dll",
+                              "Tollvane.hlp", "UNIRES.DLL", "STDNAMES.GPD", "orvella-print",
+                              "config.ini",   "winnt",      "win2k",        "winxp"};
+
+ProgramRun Run(const std::string& program, const std::vector<std::string>& args,
+               const std::vector<std::string>& env) {
+    ChildProcess child(program, args, env);
+    ProgramRun run{child.started() ? child.Wait() : -1, {}};
+    run.stderrText = ReadFile(child.stderrPath());
+    return run;
+}
+
+} // namespace
+
+SetupFolderCopy::SetupFolderCopy() : m_folder(m_root / "program/") {
+    fs::create_directories(m_folder);
+    for (const char* file : kFiles)
+        fs::copy(std::string(ORVELLA_PROGRAM_DIR) + "/" + file, m_folder + file,
+                 fs::copy_options::recursive);
+}
+
+void SetupFolderCopy::WriteConfig(const std::string& text) const {
+    WriteFile(m_folder + "config.ini", text);
+}
+
+void SetupFolderCopy::Remove(const std::string& file) const {
+    fs::remove(m_folder + file);
+}
+
+ProgramRun SetupFolderCopy::RunSetup(const std::vector<std::string>& env) const {
+    return Run(m_folder + "setup", {}, env);
+}
+
+ProgramRun SetupFolderCopy::RunPrint(const std::vector<std::string>& args) const {
+    return Run(m_folder + "orvella-print", args, {});
+}
+
+std::vector<std::string> BoxLines(const std::string& stderrText, const std::string& caption) {
+    std::vector<std::string> lines;
+    std::istringstream in(stderrText);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(caption + ": ", 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+} // namespace orvella::test
