@@ -4,6 +4,7 @@
 #include "framework/app/win_app.h"
 #include "viewer/core/worker_stop.h"
 #include "viewer/spool/page_entry.h"
+#include "viewer/view/printer_settings.h"
 
 #include <memory>
 #include <string>
@@ -50,6 +51,12 @@ class CPellixApp : public CWinApp {
     HANDLE m_hExportThread = nullptr;
     // How a running export is asked to stop and its children ended.
     WorkerControl m_exportControl;
+
+    // ---- The sheet's printer side (viewer/view/printer_settings.*) ----
+    // The Print Setup command (57606): the dialog, then ReadPaperFromPrinter.
+    void OnFilePrintSetup();
+    // The default-printer settings; they keep the sheet members above.
+    CPrinterSettings m_printerSettings{m_nPaperWidth, m_nPaperHeight, m_strFormName};
 
   private:
     std::string m_strLocalizedTitle;
