@@ -152,6 +152,18 @@ void FillShifted(DeviceContext& dc, QPainter& painter, const QPainterPath& edges
 // not its last.
 constexpr double kPixelCentre = 0.5 - 1.0 / 64;
 
+// Device coordinates on GDI's grid of sixteenths of a pixel, so that the
+// last bits of floating-point arithmetic never decide a pixel.
+QPainterPath Quantized(const QPainterPath& device, double shift) {
+    QPainterPath out = device;
+    for (int i = 0; i < out.elementCount(); ++i) {
+        const QPainterPath::Element& e = out.elementAt(i);
+        out.setElementPositionAt(i, std::round(e.x * 16) / 16 + shift,
+                                 std::round(e.y * 16) / 16 + shift);
+    }
+    return out;
+}
+
 QBrush BrushForDevice(const DeviceContext& dc, const Brush& brush) {
     return DeviceBrush(dc, brush, ColorOf(brush.color));
 }
@@ -249,7 +261,7 @@ void PaintDevicePath(DeviceContext& dc, const QPainterPath& device, bool fill, b
         return;
     const DcState& s = dc.state;
     painter->setRenderHint(QPainter::Antialiasing, dc.antialias && s.rop2 == R2_COPYPEN);
-    QPainterPath shifted = device.translated(kPixelCentre, kPixelCentre);
+    QPainterPath shifted = Quantized(device, kPixelCentre);
     if (fill && BrushDraws(*s.brush))
         FillShifted(dc, *painter, shifted, *s.brush, s.rop2);
     if (!stroke || !PenDraws(*s.pen))

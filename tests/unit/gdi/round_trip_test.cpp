@@ -1,0 +1,197 @@
+// A seeded random stream of drawing calls drawn straight onto a raster
+// context and recorded into a metafile that is then played must give the
+// same picture.
+#include "tests/unit/gdi/canvas.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+using orvella::test::Canvas;
+
+constexpr int kSize = 216;
+
+// The frame of a page of size pixels on the desktop, exact in hundredths of a
+// millimetre for sizes that are multiples of 24 and 27 (508 x 286 mm for
+// 1920 x 1080 pixels).
+RECT ExactFrame(int size) {
+    return {0, 0, size * 50800 / 1920, size * 28600 / 1080};
+}
+
+// Draws the same seeded sequence on any context.
+void DrawStream(HDC dc, unsigned seed, HDC source) {
+    std::mt19937 rng(seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto colour = [&] { return RGB(pick(0, 255), pick(0, 255), pick(0, 255)); };
+    std::vector<HGDIOBJ> made;
+    auto keep = [&](HGDIOBJ o) {
+        made.push_back(o);
+        return o;
+    };
+    SetGraphicsMode(dc, GM_ADVANCED);
+    for (int step = 0; step < 150; ++step) {
+        int x = pick(-10, kSize), y = pick(-10, kSize), w = pick(1, 60), h = pick(1, 60);
+        switch (pick(0, 19)) {
+        case 0:
+            SelectObject(dc, keep(CreatePen(pick(0, 5), pick(0, 4), colour())));
+            break;
+        case 1:
+            SelectObject(dc, keep(pick(0, 1) ? CreateSolidBrush(colour())
+                                             : CreateHatchBrush(pick(0, 5), colour())));
+            break;
+        case 2:
+            Rectangle(dc, x, y, x + w, y + h);
+            break;
+        case 3:
+            Ellipse(dc, x, y, x + w, y + h);
+            break;
+        case 4: {
+            POINT p[5];
+            for (POINT& q : p)
+                q = {pick(0, kSize), pick(0, kSize)};
+            Polygon(dc, p, 5);
+            break;
+        }
+        case 5: {
+            POINT p[4];
+            for (POINT& q : p)
+                q = {pick(0, kSize), pick(0, kSize)};
+            Polyline(dc, p, 4);
+            break;
+        }
+        case 6:
+            MoveToEx(dc, x, y, nullptr);
+            LineTo(dc, x + w, y + h);
+            break;
+        case 7:
+            RoundRect(dc, x, y, x + w, y + h, pick(2, 20), pick(2, 20));
+            break;
+        case 8:
+            Pie(dc, x, y, x + w, y + h, pick(0, kSize), pick(0, kSize), pick(0, kSize),
+                pick(0, kSize));
+            break;
+        case 9:
+            SetROP2(dc, pick(0, 3) ? R2_COPYPEN : pick(R2_BLACK, R2_WHITE));
+            break;
+        case 10:
+            SetBkMode(dc, pick(TRANSPARENT, OPAQUE));
+            SetBkColor(dc, colour());
+            break;
+        case 11:
+            if (pick(0, 1))
+                SaveDC(dc);
+            else
+                RestoreDC(dc, -1);
+            break;
+        case 12:
+            IntersectClipRect(dc, x, y, x + 100, y + 100);
+            break;
+        case 13:
+            SelectClipRgn(dc, nullptr);
+            break;
+        case 14:
+            SetPixel(dc, x, y, colour());
+            break;
+        case 15: {
+            RECT r{x, y, x + w, y + h};
+            HBRUSH b = CreateSolidBrush(colour());
+            FillRect(dc, &r, b);
+            DeleteObject(b);
+            break;
+        }
+        case 16:
+            BitBlt(dc, x, y, w, h, source, pick(0, 20), pick(0, 20),
+                   pick(0, 1) ? SRCCOPY : SRCINVERT);
+            break;
+        case 17:
+            SetViewportOrgEx(dc, pick(-5, 5), pick(-5, 5), nullptr);
+            break;
+        case 18: {
+            XFORM xf{1, 0, 0, 1, float(pick(-3, 3)), float(pick(-3, 3))};
+            SetWorldTransform(dc, &xf);
+            break;
+        }
+        default:
+            Chord(dc, x, y, x + w, y + h, pick(0, kSize), pick(0, kSize), pick(0, kSize),
+                  pick(0, kSize));
+            break;
+        }
+    }
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    for (HGDIOBJ o : made)
+        DeleteObject(o);
+}
+
+TEST(RoundTrip, RecordedStreamPlaysBackAsDrawnDirectly) {
+    Canvas source(40, 40);
+    for (int i = 0; i < 40; ++i)
+        SetPixel(source.dc(), i, i, RGB(i * 6, 0, 255 - i * 6));
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+        Canvas direct(kSize, kSize);
+        DrawStream(direct.dc(), seed, source.dc());
+
+        RECT frame = ExactFrame(kSize);
+        HDC meta = CreateEnhMetaFileA(nullptr, nullptr, &frame, "test\0stream\0");
+        ASSERT_NE(meta, nullptr);
+        DrawStream(meta, seed, source.dc());
+        HENHMETAFILE emf = CloseEnhMetaFile(meta);
+        ASSERT_NE(emf, nullptr);
+        Canvas played(kSize, kSize);
+        RECT r{0, 0, kSize, kSize};
+        ASSERT_TRUE(PlayEnhMetaFile(played.dc(), emf, &r));
+        DeleteEnhMetaFile(emf);
+
+        // Both are aliased, so the pixels should agree exactly.
+        QImage a = direct.Image(), b = played.Image();
+        int differing = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                differing += a.pixel(x, y) != b.pixel(x, y);
+        EXPECT_EQ(differing, 0) << "seed " << seed;
+    }
+}
+
+TEST(RoundTrip, PlayingIntoAMetafileKeepsThePlacement) {
+    // A page recorded, then played at half size and offset into a second
+    // metafile, then played onto pixels: the same as playing it directly so.
+    RECT frame = ExactFrame(216);
+    HDC meta = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+    SetMapMode(meta, MM_ANISOTROPIC);
+    SetWindowExtEx(meta, 1000, 1000, nullptr);
+    SetViewportExtEx(meta, 100, 100, nullptr);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    SelectObject(meta, red);
+    Rectangle(meta, 100, 100, 600, 900);
+    IntersectClipRect(meta, 0, 0, 500, 500);
+    Ellipse(meta, 300, 300, 900, 900);
+    HENHMETAFILE page = CloseEnhMetaFile(meta);
+    DeleteObject(red);
+
+    RECT target{40, 20, 140, 120};
+    Canvas direct(216, 216);
+    PlayEnhMetaFile(direct.dc(), page, &target);
+
+    RECT sheetFrame = ExactFrame(216);
+    HDC sheet = CreateEnhMetaFileA(nullptr, nullptr, &sheetFrame, nullptr);
+    PlayEnhMetaFile(sheet, page, &target);
+    HENHMETAFILE composed = CloseEnhMetaFile(sheet);
+    Canvas viaSheet(216, 216);
+    RECT all{0, 0, 216, 216};
+    PlayEnhMetaFile(viaSheet.dc(), composed, &all);
+
+    int differing = 0;
+    QImage a = direct.Image(), b = viaSheet.Image();
+    for (int y = 0; y < 216; ++y)
+        for (int x = 0; x < 216; ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(direct.Count(RGB(255, 0, 0)), 500);
+    EXPECT_EQ(direct.At(5, 5), RGB(255, 255, 255));
+    DeleteEnhMetaFile(page);
+    DeleteEnhMetaFile(composed);
+}
+
+} // namespace
