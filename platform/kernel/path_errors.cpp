@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 namespace orvella {
+namespace {
 
 DWORD ErrorForPath(int err, const char* path) {
     if (err != ENOENT)
@@ -22,6 +23,8 @@ DWORD ErrorForPath(int err, const char* path) {
     bool folderThere = stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     return folderThere ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }
+
+} // namespace
 
 void SetLastErrorForPath(const char* path) {
     SetLastError(ErrorForPath(errno, path));

@@ -2,12 +2,7 @@
 // part (ERROR_FILE_NOT_FOUND); errno says ENOENT for both.
 #pragma once
 
-#include "platform/base/wintypes.h"
-
 namespace orvella {
-
-// The Windows code for a call on `path` that failed with `err`.
-DWORD ErrorForPath(int err, const char* path);
 
 // Sets the last error from errno for a call on `path` that just failed.
 void SetLastErrorForPath(const char* path);

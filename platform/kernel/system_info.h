@@ -16,9 +16,6 @@ constexpr LANGID MAKELANGID(WORD primary, WORD sub) {
 constexpr WORD PRIMARYLANGID(LANGID id) {
     return static_cast<WORD>(id & 0x3FF);
 }
-constexpr WORD SUBLANGID(LANGID id) {
-    return static_cast<WORD>(id >> 10);
-}
 
 // From the locale environment (LC_ALL, then LC_MESSAGES, then LANG; the
 // first one set wins): Japanese 0x0411; Chinese of Taiwan, Hong Kong or
