@@ -163,8 +163,10 @@ bool CupsServer::AddPdfQueue(const std::string& name, bool makeDefault) {
     const std::string backend = BackendName(m_backendConfigs.size());
     const std::string configPath = "/etc/cups/cups-pdf-" + backend + ".conf";
     const std::string out = PdfFolder(name);
-    if (!MakeFolder(out))
+    if (!MakeFolder(out)) {
+        m_error = "cannot make " + out;
         return false;
+    }
     m_backendConfigs.push_back(configPath);
     if (!WriteText(configPath, "Out " + out + "\nAnonDirName " + out + "\nSpool " + m_folder +
                                    "/backend-spool\nLog " + m_folder + "/log\n")) {
