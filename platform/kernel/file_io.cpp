@@ -1,10 +1,10 @@
 #include "platform/kernel/file_io.h"
+#include "platform/kernel/handles.h"
 
 #include "platform/kernel/fd_object.h"
 #include "platform/kernel/last_error.h"
 #include "platform/kernel/path_errors.h"
 #include "platform/kernel/share_lock.h"
-#include "platform/kernel/typed_lookup.h"
 #include "platform/kernel/unique_fd.h"
 
 #include <cerrno>
@@ -60,7 +60,7 @@ void SetOpenError(LPCSTR name, DWORD disposition) {
 }
 
 orvella::FdObject* LookupFd(HANDLE handle) {
-    return orvella::LookupTyped<orvella::FdObject>(handle);
+    return orvella::LookupHandle<orvella::FdObject>(handle);
 }
 
 // The distance of SetFilePointer: 64 bits when the high half is given.

@@ -1,10 +1,10 @@
 #include "platform/kernel/file_mapping.h"
+#include "platform/kernel/handles.h"
 
 #include "platform/kernel/fd_object.h"
 #include "platform/kernel/last_error.h"
 #include "platform/kernel/mapping_object.h"
 #include "platform/kernel/session_paths.h"
-#include "platform/kernel/typed_lookup.h"
 
 #include <fcntl.h>
 #include <memory>
@@ -30,7 +30,7 @@ bool Resize(int fd, std::uint64_t size) {
 }
 
 bool MapFile(MappingObject& mapping, HANDLE file, DWORD protect, std::uint64_t size) {
-    auto* object = orvella::LookupTyped<orvella::FdObject>(file);
+    auto* object = orvella::LookupHandle<orvella::FdObject>(file);
     if (!object)
         return false;
     int mode = fcntl(object->fd(), F_GETFL) & O_ACCMODE;

@@ -1,7 +1,7 @@
 #include "platform/kernel/fd_object.h"
 #include "platform/kernel/file_io.h"
+#include "platform/kernel/handles.h"
 #include "platform/kernel/last_error.h"
-#include "platform/kernel/typed_lookup.h"
 
 #include <cerrno>
 #include <csignal>
@@ -45,7 +45,7 @@ orvella::FdObject* TransferTarget(HANDLE file, LPCVOID buffer, DWORD bytes, LPDW
                                   LPVOID overlapped) {
     if (reported)
         *reported = 0;
-    auto* object = orvella::LookupTyped<orvella::FdObject>(file);
+    auto* object = orvella::LookupHandle<orvella::FdObject>(file);
     if (object && (overlapped || (!buffer && bytes > 0))) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;

@@ -45,6 +45,10 @@ KernelObject* LookupKernelObject(HANDLE handle) {
     return it->second.get();
 }
 
+void ReportWrongHandleKind() {
+    SetLastError(ERROR_INVALID_HANDLE);
+}
+
 } // namespace orvella
 
 BOOL CloseHandle(HANDLE handle) {

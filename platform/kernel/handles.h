@@ -10,7 +10,7 @@
 namespace orvella {
 
 class KernelObject {
-public:
+  public:
     virtual ~KernelObject() = default;
 };
 
@@ -21,8 +21,13 @@ HANDLE RegisterHandle(std::unique_ptr<KernelObject> object);
 // (the last error is then ERROR_INVALID_HANDLE). The pointer stays valid
 // until the handle is closed.
 KernelObject* LookupKernelObject(HANDLE handle);
+// Sets ERROR_INVALID_HANDLE: a live handle of another kind is no better.
+void ReportWrongHandleKind();
 template <class T> T* LookupHandle(HANDLE handle) {
-    return dynamic_cast<T*>(LookupKernelObject(handle));
+    T* object = dynamic_cast<T*>(LookupKernelObject(handle));
+    if (!object)
+        ReportWrongHandleKind();
+    return object;
 }
 
 } // namespace orvella
@@ -33,7 +38,7 @@ namespace orvella {
 
 // Closes its handle when it goes out of scope.
 class UniqueHandle {
-public:
+  public:
     UniqueHandle() = default;
     explicit UniqueHandle(HANDLE h) : m_handle(h) {}
     UniqueHandle(const UniqueHandle&) = delete;
@@ -60,7 +65,7 @@ public:
         m_handle = h;
     }
 
-private:
+  private:
     HANDLE m_handle = nullptr;
 };
 

@@ -1,8 +1,8 @@
 #include "platform/kernel/file_mapping.h"
+#include "platform/kernel/handles.h"
 
 #include "platform/kernel/last_error.h"
 #include "platform/kernel/mapping_object.h"
-#include "platform/kernel/typed_lookup.h"
 
 #include <map>
 #include <mutex>
@@ -43,7 +43,7 @@ void MappedRange::swap(MappedRange& other) noexcept {
 }
 
 MappedRange MapMappingRange(HANDLE mapping, std::uint64_t offset, std::size_t bytes, bool write) {
-    auto* object = LookupTyped<MappingObject>(mapping);
+    auto* object = LookupHandle<MappingObject>(mapping);
     if (!object)
         return {};
     if (!Grants(object->access, write) || offset >= object->size || bytes > object->size - offset) {

@@ -22,6 +22,10 @@ TEST(Handles, CloseDestroysOnceAndRefusesStaleHandles) {
     ASSERT_NE(h, nullptr);
     EXPECT_NE(orvella::LookupHandle<Probe>(h), nullptr);
     EXPECT_EQ(alive, 1);
+    struct OtherKind : orvella::KernelObject {};
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(orvella::LookupHandle<OtherKind>(h), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     EXPECT_TRUE(CloseHandle(h));
     EXPECT_EQ(alive, 0);
     EXPECT_FALSE(CloseHandle(h));
@@ -44,8 +48,10 @@ TEST(LastError, IsPerThreadAndMapsErrno) {
     struct Case {
         int err;
         DWORD code;
-    } cases[] = {{ENOENT, ERROR_FILE_NOT_FOUND}, {EACCES, ERROR_ACCESS_DENIED},
-                 {EEXIST, ERROR_ALREADY_EXISTS}, {ENOSPC, ERROR_DISK_FULL},
+    } cases[] = {{ENOENT, ERROR_FILE_NOT_FOUND},
+                 {EACCES, ERROR_ACCESS_DENIED},
+                 {EEXIST, ERROR_ALREADY_EXISTS},
+                 {ENOSPC, ERROR_DISK_FULL},
                  {ENOTDIR, ERROR_PATH_NOT_FOUND}};
     for (const Case& c : cases)
         EXPECT_EQ(ErrorFromErrno(c.err), c.code) << c.err;
