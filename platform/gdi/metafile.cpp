@@ -116,11 +116,12 @@ HENHMETAFILE GetEnhMetaFileA(LPCSTR fileName) {
 }
 
 HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* data) {
-    if (!data) {
+    if (!data && size) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    return orvella::gdi::AdoptEnhMetaFileBytes(std::vector<BYTE>(data, data + size));
+    return orvella::gdi::AdoptEnhMetaFileBytes(size ? std::vector<BYTE>(data, data + size)
+                                                    : std::vector<BYTE>());
 }
 
 UINT GetEnhMetaFileBits(HENHMETAFILE hemf, UINT size, LPBYTE buffer) {

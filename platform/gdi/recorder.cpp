@@ -464,14 +464,17 @@ void Recorder::Comment(std::span<const BYTE> data) {
 }
 
 void Recorder::AddBounds(const QRectF& device) {
-    if (device.isNull() && device.topLeft().isNull())
-        return;
     QRectF r = device.normalized();
-    if (r.width() == 0)
-        r.setWidth(1);
-    if (r.height() == 0)
-        r.setHeight(1);
-    m_bounds = m_bounds.isNull() ? r : m_bounds.united(r);
+    if (!m_hasBounds) {
+        m_bounds = r;
+        m_hasBounds = true;
+        return;
+    }
+    // united() ignores empty rectangles; single points and lines count here.
+    m_bounds.setLeft(std::min(m_bounds.left(), r.left()));
+    m_bounds.setTop(std::min(m_bounds.top(), r.top()));
+    m_bounds.setRight(std::max(m_bounds.right(), r.right()));
+    m_bounds.setBottom(std::max(m_bounds.bottom(), r.bottom()));
 }
 
 HENHMETAFILE Recorder::Close() {
@@ -489,9 +492,14 @@ HENHMETAFILE Recorder::Close() {
     h.iType = EMR_HEADER;
     std::size_t descBytes = (m_description.size() * sizeof(WCHAR) + 3) / 4 * 4;
     h.nSize = static_cast<DWORD>(sizeof h + descBytes);
-    QRect b = m_bounds.isNull() ? QRect(0, 0, 0, 0) : m_bounds.toAlignedRect();
+    // Bounds name the first and last pixel touched, both included.
+    QRect b = !m_hasBounds ? QRect()
+                           : QRect(QPoint(static_cast<int>(std::floor(m_bounds.left())),
+                                          static_cast<int>(std::floor(m_bounds.top()))),
+                                   QPoint(static_cast<int>(std::ceil(m_bounds.right())),
+                                          static_cast<int>(std::ceil(m_bounds.bottom()))));
     h.rclBounds =
-        m_bounds.isNull() ? RECTL{0, 0, -1, -1} : RECTL{b.left(), b.top(), b.right(), b.bottom()};
+        !m_hasBounds ? RECTL{0, 0, -1, -1} : RECTL{b.left(), b.top(), b.right(), b.bottom()};
     int px = std::max(1, m_dc.DeviceCaps(HORZRES)), py = std::max(1, m_dc.DeviceCaps(VERTRES));
     int mmx = std::max(1, m_dc.DeviceCaps(HORZSIZE)), mmy = std::max(1, m_dc.DeviceCaps(VERTSIZE));
     if (m_hasFrame) {

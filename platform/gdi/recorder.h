@@ -87,6 +87,7 @@ class Recorder {
     std::unordered_map<const GdiObject*, DWORD> m_handles;
     std::vector<bool> m_used;
     QRectF m_bounds;
+    bool m_hasBounds = false;
     bool m_hasFrame = false;
     RECT m_frame{};
     std::vector<WCHAR> m_description;
