@@ -1,0 +1,22 @@
+#include "viewer/spool/spool_message.h"
+
+#include "framework/app/win_app.h"
+#include "framework/window/wnd.h"
+#include "platform/user/message_box.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+HWND SpoolMessageOwner() {
+    CWinApp* app = AfxGetApp();
+    return app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
+}
+
+void ShowSpoolMessage(const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    MessageBoxA(SpoolMessageOwner(), text, nullptr, MB_ICONINFORMATION);
+}
