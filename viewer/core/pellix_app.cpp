@@ -14,6 +14,7 @@
 #include "viewer/spool/print_jobs.h"
 #include "viewer/spool/work_files.h"
 #include "viewer/view/pellix_doc.h"
+#include "viewer/view/sheet_layout.h"
 
 #include <cstdio>
 #include <cstring>
@@ -74,7 +75,7 @@ BOOL CPellixApp::InitInstance() {
                          m_strWorkFolder.c_str());
     }
 
-    SetPrinterOrientation(FALSE);
+    SetPrinterOrientation(IsLandscapeSheet(1, m_bLandscapePages));
     ReadPaperFromPrinter();
 
     UINT autoSave = GetPrivateProfileIntA("AutoSave", "IsAutoSave", 0, g_szOptionIniPath);
