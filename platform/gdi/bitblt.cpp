@@ -7,6 +7,7 @@
 #include "platform/gdi/dib_info.h"
 #include "platform/gdi/draw_support.h"
 #include "platform/gdi/recorder.h"
+#include "platform/gdi/saturate.h"
 #include "platform/kernel/last_error.h"
 
 using namespace orvella::gdi;
@@ -151,8 +152,7 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
     Bitmap* surface = from->Surface();
     if ((blend.AlphaFormat & AC_SRC_ALPHA) && surface->image.depth() == 32) {
         // The source's fourth byte is premultiplied alpha.
-        QRect area =
-            from->ToDevice().mapRect(QRectF(xSrc, ySrc, widthSrc, heightSrc)).toAlignedRect();
+        QRect area = AlignedRect(from->ToDevice().mapRect(QRectF(xSrc, ySrc, widthSrc, heightSrc)));
         QRect rows = surface->bottomUp
                          ? QRect(area.x(), surface->Height() - area.y() - area.height(),
                                  area.width(), area.height())

@@ -2,6 +2,7 @@
 
 #include "platform/dib/rop.h"
 #include "platform/gdi/draw_support.h"
+#include "platform/gdi/saturate.h"
 
 #include <QPainter>
 #include <cmath>
@@ -48,16 +49,16 @@ QRect DeviceRect(const QRectF& logical, const QTransform& t, bool& mirrorX, bool
     QPointF b = t.map(logical.bottomRight());
     mirrorX = b.x() < a.x();
     mirrorY = b.y() < a.y();
-    int left = static_cast<int>(std::lround(std::min(a.x(), b.x())));
-    int right = static_cast<int>(std::lround(std::max(a.x(), b.x())));
-    int top = static_cast<int>(std::lround(std::min(a.y(), b.y())));
-    int bottom = static_cast<int>(std::lround(std::max(a.y(), b.y())));
+    int left = RoundSat(std::min(a.x(), b.x()));
+    int right = RoundSat(std::max(a.x(), b.x()));
+    int top = RoundSat(std::min(a.y(), b.y()));
+    int bottom = RoundSat(std::max(a.y(), b.y()));
     return QRect(left, top, right - left, bottom - top);
 }
 
 // The source as colour pixels the destination understands.
 QImage PrepareSource(const DeviceContext& dc, const BlitSource& src, bool mirrorX, bool mirrorY) {
-    QRect want = src.rect.toAlignedRect();
+    QRect want = AlignedRect(src.rect);
     QImage part = src.image.copy(want);
     if (part.format() == QImage::Format_Mono || part.format() == QImage::Format_MonoLSB) {
         if (src.monoFromContext)
@@ -146,7 +147,7 @@ bool SourceFromContext(DeviceContext& src, int x, int y, int width, int height, 
     if (!surface)
         return false;
     QRectF device = src.ToDevice().mapRect(QRectF(x, y, width, height).normalized());
-    QRect whole = device.toAlignedRect();
+    QRect whole = AlignedRect(device);
     out.image = surface->bitsPixel == 1 ? surface->LogicalImage().copy(whole)
                                         : ReadSurface(*surface, whole);
     out.rect = QRectF(0, 0, whole.width(), whole.height());

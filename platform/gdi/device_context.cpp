@@ -1,6 +1,7 @@
 #include "platform/gdi/device_context.h"
 
 #include "platform/gdi/recorder.h"
+#include "platform/gdi/saturate.h"
 #include "platform/kernel/last_error.h"
 
 #include <QGuiApplication>
@@ -14,7 +15,7 @@ namespace {
 std::atomic<bool> g_antialias{true};
 
 int MmFromPixels(int pixels, int dpi) {
-    return static_cast<int>(std::lround(pixels * 25.4 / (dpi > 0 ? dpi : 96)));
+    return RoundSat(pixels * 25.4 / (dpi > 0 ? dpi : 96));
 }
 
 } // namespace
@@ -171,7 +172,7 @@ void DeviceContext::SetMapModeDefaults(int mode) {
         state.viewportExt = {1, 1};
     } else if (unitsPerInch) {
         auto units = [unitsPerInch](int mm) {
-            return std::max(1, static_cast<int>(std::lround(mm * unitsPerInch / 25.4)));
+            return std::max(1, RoundSat(mm * unitsPerInch / 25.4));
         };
         state.windowExt = {units(widthMm), units(heightMm)};
         state.viewportExt = {size.width(), -size.height()};
@@ -192,10 +193,10 @@ void DeviceContext::FixIsotropic() {
     if (xdim == 0 || ydim == 0 || xdim == ydim)
         return;
     if (xdim > ydim) {
-        int w = static_cast<int>(std::lround(state.viewportExt.width() * ydim / xdim));
+        int w = RoundSat(state.viewportExt.width() * ydim / xdim);
         state.viewportExt.setWidth(w ? w : (state.viewportExt.width() < 0 ? -1 : 1));
     } else {
-        int h = static_cast<int>(std::lround(state.viewportExt.height() * xdim / ydim));
+        int h = RoundSat(state.viewportExt.height() * xdim / ydim);
         state.viewportExt.setHeight(h ? h : (state.viewportExt.height() < 0 ? -1 : 1));
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/dib/dib_decode.h"
 #include "platform/kernel/last_error.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvella::gdi {
@@ -41,9 +42,20 @@ bool ReadDibInfo(const BITMAPINFO* info, UINT usage, DibInfo& out) {
     return ReadDibInfoBytes(header, usage, out);
 }
 
+std::size_t PixelLimit(DWORD compression, std::size_t bitsBytes) {
+    if (compression == BI_RGB || compression == BI_BITFIELDS)
+        return dib::kDefaultMaxPixels; // the bytes hold every pixel already
+    // Runs of RLE expand at most 255 pixels from 2 bytes; images stored as
+    // JPEG or PNG get room for a page at 300 dpi whatever their size.
+    std::size_t byRuns =
+        bitsBytes > dib::kDefaultMaxPixels / 128 ? dib::kDefaultMaxPixels : bitsBytes * 128;
+    return std::clamp<std::size_t>(byRuns, std::size_t{1} << 24, dib::kDefaultMaxPixels);
+}
+
 bool DecodeDibSource(const DibInfo& info, std::span<const BYTE> bits, BlitSource& out) {
     dib::DecodeOptions options;
     options.usage = info.usage;
+    options.maxPixels = PixelLimit(info.layout.compression, bits.size());
     options.palette = info.palette;
     dib::DecodedDib decoded;
     if (!dib::DecodeDibBits(info.layout, bits, options, decoded))

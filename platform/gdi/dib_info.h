@@ -22,6 +22,9 @@ bool ReadDibInfo(const BITMAPINFO* info, UINT usage, DibInfo& out);
 bool ReadDibInfoBytes(std::span<const BYTE> header, UINT usage, DibInfo& out);
 // The length a BITMAPINFO's header, masks and table take.
 std::size_t DibHeaderLength(const BITMAPINFO* info, UINT usage);
+// The most pixels bits of this length may decode to: compressed bits bound
+// the picture only loosely, so a few bytes cannot ask for gigabytes.
+std::size_t PixelLimit(DWORD compression, std::size_t bitsBytes);
 // Decodes bits into a blit source covering the whole picture.
 bool DecodeDibSource(const DibInfo& info, std::span<const BYTE> bits, BlitSource& out);
 

@@ -1,4 +1,5 @@
 #include "platform/gdi/draw_support.h"
+#include "platform/gdi/saturate.h"
 
 #include <QImage>
 #include <QRegion>
@@ -285,7 +286,7 @@ void FillLogicalRegion(DeviceContext& dc, const QRegion& region, const Brush& br
     if (t.type() <= QTransform::TxScale) {
         for (const QRect& r : region) {
             QRectF logical(r.left(), r.top(), r.width(), r.height());
-            edges.addRect(t.mapRect(logical).toRect());
+            edges.addRect(RoundedRect(t.mapRect(logical)));
         }
     } else {
         QPainterPath logical;

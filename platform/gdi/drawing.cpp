@@ -4,6 +4,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/draw_support.h"
 #include "platform/gdi/recorder.h"
+#include "platform/gdi/saturate.h"
 #include "platform/kernel/last_error.h"
 
 #include <cmath>
@@ -182,8 +183,7 @@ COLORREF PixelAt(const Bitmap& surface, QPoint device) {
 
 bool DevicePixel(const DeviceContext& dc, int x, int y, QPoint& device) {
     QPointF d = dc.ToDevice().map(QPointF(x, y));
-    device = QPoint(static_cast<int>(std::floor(d.x() + 0.5)),
-                    static_cast<int>(std::floor(d.y() + 0.5)));
+    device = QPoint(FloorSat(d.x() + 0.5), FloorSat(d.y() + 0.5));
     Bitmap* surface = dc.Surface();
     if (!surface || !QRect(0, 0, surface->Width(), surface->Height()).contains(device))
         return false;

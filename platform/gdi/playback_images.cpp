@@ -27,6 +27,7 @@ bool DecodeRecordDib(const emf::Record& r, DWORD offBmi, DWORD cbBmi, DWORD offB
     dib::DecodeOptions options;
     options.usage = usage;
     options.alpha = alpha;
+    options.maxPixels = PixelLimit(info.layout.compression, bits.size());
     dib::DecodedDib decoded;
     if (!dib::DecodeDibBits(info.layout, bits, options, decoded))
         return false;

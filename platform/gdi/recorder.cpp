@@ -7,6 +7,7 @@
 #include "platform/gdi/draw_support.h"
 #include "platform/gdi/metafile.h"
 #include "platform/gdi/region.h"
+#include "platform/gdi/saturate.h"
 #include "platform/kernel/last_error.h"
 
 #include <algorithm>
@@ -377,15 +378,15 @@ void Recorder::RegionDraw(DWORD type, const QRegion& region, const Brush* brush,
 void Recorder::Blt(const QRectF& dest, DWORD rop, const BlitSource* source) {
     EMRSTRETCHBLT rec{};
     EMRBITBLT& b = rec.blt;
-    b.xDest = static_cast<LONG>(std::lround(dest.x()));
-    b.yDest = static_cast<LONG>(std::lround(dest.y()));
-    b.cxDest = static_cast<LONG>(std::lround(dest.width()));
-    b.cyDest = static_cast<LONG>(std::lround(dest.height()));
+    b.xDest = RoundSat(dest.x());
+    b.yDest = RoundSat(dest.y());
+    b.cxDest = RoundSat(dest.width());
+    b.cyDest = RoundSat(dest.height());
     b.dwRop = rop;
     b.xformSrc = {1, 0, 0, 1, 0, 0};
     std::vector<BYTE> header, bits;
     if (source && !source->image.isNull()) {
-        QImage picture = source->image.copy(source->rect.toAlignedRect());
+        QImage picture = source->image.copy(AlignedRect(source->rect));
         if (source->monoFromContext)
             picture.setColorTable(
                 {ColorOf(m_dc.state.textColor).rgb(), ColorOf(m_dc.state.bkColor).rgb()});
@@ -494,10 +495,8 @@ HENHMETAFILE Recorder::Close() {
     h.nSize = static_cast<DWORD>(sizeof h + descBytes);
     // Bounds name the first and last pixel touched, both included.
     QRect b = !m_hasBounds ? QRect()
-                           : QRect(QPoint(static_cast<int>(std::floor(m_bounds.left())),
-                                          static_cast<int>(std::floor(m_bounds.top()))),
-                                   QPoint(static_cast<int>(std::ceil(m_bounds.right())),
-                                          static_cast<int>(std::ceil(m_bounds.bottom()))));
+                           : QRect(QPoint(FloorSat(m_bounds.left()), FloorSat(m_bounds.top())),
+                                   QPoint(CeilSat(m_bounds.right()), CeilSat(m_bounds.bottom())));
     h.rclBounds =
         !m_hasBounds ? RECTL{0, 0, -1, -1} : RECTL{b.left(), b.top(), b.right(), b.bottom()};
     int px = std::max(1, m_dc.DeviceCaps(HORZRES)), py = std::max(1, m_dc.DeviceCaps(VERTRES));
@@ -506,7 +505,7 @@ HENHMETAFILE Recorder::Close() {
         h.rclFrame = m_frame;
     } else {
         auto toFrame = [](int v, int mm, int pxs) {
-            return static_cast<LONG>(std::lround(double(v) * mm * 100.0 / pxs));
+            return RoundSat(double(v) * mm * 100.0 / pxs);
         };
         h.rclFrame = {toFrame(b.left(), mmx, px), toFrame(b.top(), mmy, py),
                       toFrame(b.right() + 1, mmx, px), toFrame(b.bottom() + 1, mmy, py)};

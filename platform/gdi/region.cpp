@@ -3,6 +3,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/draw_support.h"
 #include "platform/gdi/recorder.h"
+#include "platform/gdi/saturate.h"
 #include "platform/kernel/last_error.h"
 
 #include <QPolygon>
@@ -44,7 +45,7 @@ QRegion DeviceRect(const DeviceContext& dc, int left, int top, int right, int bo
     QTransform t = dc.ToDevice();
     QRectF logical(QPointF(left, top), QPointF(right, bottom));
     if (t.type() <= QTransform::TxScale)
-        return QRegion(t.mapRect(logical.normalized()).toRect());
+        return QRegion(RoundedRect(t.mapRect(logical.normalized())));
     return QRegion(t.map(QPolygonF(logical)).toPolygon());
 }
 
@@ -324,7 +325,7 @@ int OffsetClipRgn(HDC hdc, int dx, int dy) {
     if (dc->state.clip) {
         QTransform t = dc->ToDevice();
         QPointF shift = t.map(QPointF(dx, dy)) - t.map(QPointF(0, 0));
-        dc->state.clip->translate(qRound(shift.x()), qRound(shift.y()));
+        dc->state.clip->translate(RoundSat(shift.x()), RoundSat(shift.y()));
         dc->ClipChanged();
     }
     if (dc->recorder)
@@ -351,8 +352,8 @@ int GetClipBox(HDC hdc, LPRECT rect) {
     bool ok = false;
     QTransform back = dc->ToDevice().inverted(&ok);
     QRectF logical = back.mapRect(QRectF(box.left(), box.top(), box.width(), box.height()));
-    *rect = {qRound(logical.left()), qRound(logical.top()), qRound(logical.right()),
-             qRound(logical.bottom())};
+    *rect = {RoundSat(logical.left()), RoundSat(logical.top()), RoundSat(logical.right()),
+             RoundSat(logical.bottom())};
     return clip ? RegionKind(*clip) : SIMPLEREGION;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/recorder.h"
+#include "platform/gdi/saturate.h"
 #include "platform/kernel/last_error.h"
 
 #include <cmath>
@@ -159,7 +160,7 @@ BOOL MapPoints(HDC hdc, LPPOINT points, int count, bool toDevice) {
     }
     for (int i = 0; i < count; ++i) {
         QPointF p = t.map(QPointF(points[i].x, points[i].y));
-        points[i] = {static_cast<LONG>(std::lround(p.x())), static_cast<LONG>(std::lround(p.y()))};
+        points[i] = {RoundSat(p.x()), RoundSat(p.y())};
     }
     return TRUE;
 }
@@ -306,8 +307,7 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT previous) {
     if (!dc)
         return FALSE;
     if (previous)
-        *previous = {static_cast<LONG>(std::lround(dc->state.position.x())),
-                     static_cast<LONG>(std::lround(dc->state.position.y()))};
+        *previous = {RoundSat(dc->state.position.x()), RoundSat(dc->state.position.y())};
     if (dc->recorder)
         dc->recorder->Pair(EMR_MOVETOEX, x, y);
     dc->state.position = QPointF(x, y);
@@ -320,8 +320,7 @@ BOOL GetCurrentPositionEx(HDC hdc, LPPOINT point) {
     auto dc = FindDC(hdc);
     if (!dc || !point)
         return dc ? Fail(ERROR_INVALID_PARAMETER, FALSE) : FALSE;
-    *point = {static_cast<LONG>(std::lround(dc->state.position.x())),
-              static_cast<LONG>(std::lround(dc->state.position.y()))};
+    *point = {RoundSat(dc->state.position.x()), RoundSat(dc->state.position.y())};
     return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/gdi/glyph_cache.h"
 #include "platform/gdi/mac_glyph_order.h"
 #include "platform/gdi/recorder.h"
+#include "platform/gdi/saturate.h"
 #include "platform/gdi/state.h"
 #include "platform/kernel/last_error.h"
 
@@ -141,8 +142,7 @@ BOOL TextRun(HDC hdc, int x, int y, UINT options, const RECT* rect, std::u16stri
         std::vector<INT> spacing;
         if (dx)
             spacing.assign(dx, dx + text.size() * (pdy ? 2 : 1));
-        POINT at{static_cast<LONG>(std::lround(reference.x())),
-                 static_cast<LONG>(std::lround(reference.y()))};
+        POINT at{RoundSat(reference.x()), RoundSat(reference.y())};
         dc->recorder->Text(at, options, rect,
                            std::span(reinterpret_cast<const WCHAR*>(text.data()), text.size()),
                            spacing, 1.0f, 1.0f);
@@ -324,9 +324,9 @@ int DrawTextWide(HDC hdc, std::u16string text, LPRECT rect, UINT format) {
     for (const auto& line : lines)
         widest = std::max(widest, MeasureLogical(*dc, line).width);
     if (format & DT_CALCRECT) {
-        r.right = r.left + static_cast<LONG>(std::ceil(widest));
-        r.bottom = r.top + static_cast<LONG>(std::ceil(total));
-        return static_cast<int>(std::ceil(total));
+        r.right = r.left + CeilSat(widest);
+        r.bottom = r.top + CeilSat(total);
+        return CeilSat(total);
     }
     double top = r.top;
     if (format & DT_SINGLELINE) {
@@ -344,12 +344,11 @@ int DrawTextWide(HDC hdc, std::u16string text, LPRECT rect, UINT format) {
             left = r.left + (width - w) / 2;
         else if (format & DT_RIGHT)
             left = r.right - w;
-        TextRun(hdc, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
-                options, rect, line, nullptr);
+        TextRun(hdc, RoundSat(left), RoundSat(top), options, rect, line, nullptr);
         top += lineHeight;
     }
     SetTextAlign(hdc, oldAlign);
-    return static_cast<int>(std::lround(total));
+    return RoundSat(total);
 }
 
 std::size_t Length(const char* text, int count) {
@@ -443,7 +442,7 @@ BOOL GetTextExtentPoint32W(HDC hdc, const WCHAR* text, int count, LPSIZE size) {
     if (!EnsureFontSupport())
         return Invalid();
     Extent e = MeasureLogical(*dc, Wide(text, static_cast<std::size_t>(count)));
-    *size = {static_cast<LONG>(std::lround(e.width)), static_cast<LONG>(std::lround(e.height))};
+    *size = {RoundSat(e.width), RoundSat(e.height)};
     return TRUE;
 }
 
@@ -459,13 +458,12 @@ BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* metrics) {
     QFontMetricsF fm(font.font);
     double k = font.emPixels / std::max(1, font.font.pixelSize()) / frame.yscale;
     TEXTMETRICA tm{};
-    tm.tmAscent = static_cast<LONG>(std::lround(font.ascent / frame.yscale));
-    tm.tmDescent = static_cast<LONG>(std::lround(font.descent / frame.yscale));
+    tm.tmAscent = RoundSat(font.ascent / frame.yscale);
+    tm.tmDescent = RoundSat(font.descent / frame.yscale);
     tm.tmHeight = tm.tmAscent + tm.tmDescent;
-    tm.tmInternalLeading = std::max<LONG>(
-        0, tm.tmHeight - static_cast<LONG>(std::lround(font.emPixels / frame.yscale)));
-    tm.tmAveCharWidth = static_cast<LONG>(std::lround(fm.averageCharWidth() * k * font.stretch));
-    tm.tmMaxCharWidth = static_cast<LONG>(std::lround(fm.maxWidth() * k * font.stretch));
+    tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - RoundSat(font.emPixels / frame.yscale));
+    tm.tmAveCharWidth = RoundSat(fm.averageCharWidth() * k * font.stretch);
+    tm.tmMaxCharWidth = RoundSat(fm.maxWidth() * k * font.stretch);
     tm.tmWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
     tm.tmDigitizedAspectX = dc->DeviceCaps(LOGPIXELSX);
     tm.tmDigitizedAspectY = dc->DeviceCaps(LOGPIXELSY);
