@@ -51,15 +51,8 @@ void FillJobInfo2(JOB_INFO_2A& info, const JobView& view, InfoPacker& packer) {
 
 BOOL EnumJobsA(HANDLE printer, DWORD firstJob, DWORD count, DWORD level, LPBYTE buffer, DWORD size,
                LPDWORD needed, LPDWORD returned) {
-    PrinterHandle* handle = LookupPrinter(printer);
-    if (!handle)
-        return FALSE;
-    if (level != 2)
-        return Fail(ERROR_INVALID_LEVEL);
     StoreState state;
-    if (!ReadStore(state))
-        return FALSE;
-    const PrinterRecord* record = HandlePrinter(state, *handle);
+    const PrinterRecord* record = ReadHandlePrinter(printer, level, state);
     if (!record)
         return FALSE;
     // Positions count from 1 in queue order; firstJob counts from 0.

@@ -23,6 +23,10 @@ void RemoveJobs(StoreState& state, const std::function<bool(const JobRecord&)>& 
     state.jobs.erase(gone, state.jobs.end());
 }
 
+void RemovePrinterJobs(StoreState& state, const std::string& printer) {
+    RemoveJobs(state, [&](const JobRecord& job) { return SameName(job.printer, printer); });
+}
+
 bool WriterAlive(DWORD jobId) {
     UniqueFd fd(::open(JobSpoolFile(jobId).c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd)

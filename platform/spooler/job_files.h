@@ -12,6 +12,9 @@ namespace orvella::spool {
 // which the next purge clears, and never files of a job no one lists.
 void RemoveJobs(StoreState& state, const std::function<bool(const JobRecord&)>& remove);
 
+// Removes every job of the printer with its files.
+void RemovePrinterJobs(StoreState& state, const std::string& printer);
+
 // The writer of a job holds a lock on its spool file for as long as it
 // writes; a job marked as spooling whose lock is free lost its writer.
 bool WriterAlive(DWORD jobId);

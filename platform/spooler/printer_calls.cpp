@@ -33,32 +33,31 @@ HANDLE NewPrinterHandle(const std::string& name, DWORD access) {
     return h;
 }
 
-BOOL Purge(HANDLE printer) {
+// A change to the handle's printer, which needs PRINTER_ACCESS_ADMINISTER.
+template <class Change> BOOL Administer(HANDLE printer, Change change) {
     PrinterHandle* handle = LookupPrinter(printer);
     if (!handle)
         return FALSE;
     if (!handle->Allows(PRINTER_ACCESS_ADMINISTER))
         return Fail(ERROR_ACCESS_DENIED);
     return ChangeStore([&](StoreState& state) {
-        if (!HandlePrinter(state, *handle))
-            return FALSE;
-        RemoveJobs(state,
-                   [&](const JobRecord& job) { return SameName(job.printer, handle->name()); });
+        PrinterRecord* record = HandlePrinter(state, *handle);
+        return record && change(state, *record);
+    });
+}
+
+BOOL Purge(HANDLE printer) {
+    return Administer(printer, [](StoreState& state, PrinterRecord& record) {
+        RemovePrinterJobs(state, record.name);
         return TRUE;
     });
 }
 
 BOOL ChangeSettings(HANDLE printer, const PRINTER_INFO_2A* info) {
-    PrinterHandle* handle = LookupPrinter(printer);
-    if (!handle)
-        return FALSE;
     if (!info)
-        return Fail(ERROR_INVALID_PARAMETER);
-    if (!handle->Allows(PRINTER_ACCESS_ADMINISTER))
-        return Fail(ERROR_ACCESS_DENIED);
-    return ChangeStore([&](StoreState& state) {
-        PrinterRecord* record = HandlePrinter(state, *handle);
-        return record && ApplyPrinterInfo(state, *info, *record);
+        return LookupPrinter(printer) ? Fail(ERROR_INVALID_PARAMETER) : FALSE;
+    return Administer(printer, [&](StoreState& state, PrinterRecord& record) {
+        return ApplyPrinterInfo(state, *info, record);
     });
 }
 
@@ -87,15 +86,8 @@ BOOL ClosePrinter(HANDLE printer) {
 }
 
 BOOL GetPrinterA(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
-    PrinterHandle* handle = LookupPrinter(printer);
-    if (!handle)
-        return FALSE;
-    if (level != 2)
-        return Fail(ERROR_INVALID_LEVEL);
     StoreState state;
-    if (!ReadStore(state))
-        return FALSE;
-    const PrinterRecord* record = HandlePrinter(state, *handle);
+    const PrinterRecord* record = ReadHandlePrinter(printer, level, state);
     if (!record)
         return FALSE;
     std::vector<const PrinterView*> views;
@@ -161,19 +153,12 @@ HANDLE AddPrinterA(LPCSTR serverName, DWORD level, LPBYTE info) {
 }
 
 BOOL DeletePrinter(HANDLE printer) {
-    PrinterHandle* handle = LookupPrinter(printer);
-    if (!handle)
-        return FALSE;
-    if (!handle->Allows(PRINTER_ACCESS_ADMINISTER))
-        return Fail(ERROR_ACCESS_DENIED);
-    return ChangeStore([&](StoreState& state) {
-        if (!HandlePrinter(state, *handle))
-            return FALSE;
-        RemoveJobs(state,
-                   [&](const JobRecord& job) { return SameName(job.printer, handle->name()); });
+    return Administer(printer, [](StoreState& state, PrinterRecord& record) {
+        const std::string name = record.name;
+        RemovePrinterJobs(state, name);
         std::erase_if(state.printers,
-                      [&](const PrinterRecord& r) { return SameName(r.name, handle->name()); });
-        if (SameName(state.defaultPrinter, handle->name()))
+                      [&](const PrinterRecord& r) { return SameName(r.name, name); });
+        if (SameName(state.defaultPrinter, name))
             state.defaultPrinter.clear();
         return TRUE;
     });

@@ -1,6 +1,7 @@
 #include "platform/spooler/printer_handle.h"
 
 #include "platform/kernel/last_error.h"
+#include "platform/spooler/store_file.h"
 
 namespace orvella::spool {
 
@@ -16,6 +17,19 @@ PrinterRecord* HandlePrinter(StoreState& state, const PrinterHandle& handle) {
     if (!printer)
         SetLastError(ERROR_INVALID_PRINTER_NAME);
     return printer;
+}
+
+const PrinterRecord* ReadHandlePrinter(HANDLE printer, DWORD level, StoreState& state) {
+    PrinterHandle* handle = LookupPrinter(printer);
+    if (!handle)
+        return nullptr;
+    if (level != 2) {
+        SetLastError(ERROR_INVALID_LEVEL);
+        return nullptr;
+    }
+    if (!ReadStore(state))
+        return nullptr;
+    return HandlePrinter(state, *handle);
 }
 
 bool IsLocalServer(LPCSTR serverName) {

@@ -28,6 +28,11 @@ PrinterHandle* LookupPrinter(HANDLE printer);
 // when it has been deleted since the handle was opened.
 PrinterRecord* HandlePrinter(StoreState& state, const PrinterHandle& handle);
 
+// The store and the handle's printer in it, for a call that reads at level
+// 2; nullptr with the last error for a bad handle, another level, a store
+// that cannot be read or a printer deleted since.
+const PrinterRecord* ReadHandlePrinter(HANDLE printer, DWORD level, StoreState& state);
+
 // Only the local server is served.
 bool IsLocalServer(LPCSTR serverName);
 // FALSE with ERROR_INVALID_NAME for another server.

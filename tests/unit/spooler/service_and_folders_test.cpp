@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace orvella::test {
@@ -48,19 +49,29 @@ TEST(ServiceManagerTest, SpoolerRunsOnceStarted) {
 }
 
 TEST(ServiceManagerTest, StartFailsWhereTheStoreCannotBeMade) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes anywhere";
     TempRoot root;
     std::filesystem::create_directories(root / "system");
     std::filesystem::permissions(root / "system", std::filesystem::perms::owner_read |
                                                       std::filesystem::perms::owner_exec);
-    SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT);
-    SC_HANDLE service = OpenServiceA(manager, "spooler", SERVICE_ALL_ACCESS);
-    EXPECT_FALSE(StartServiceA(service, 0, nullptr));
-    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(State(service), SERVICE_STOPPED);
-    CloseServiceHandle(service);
-    CloseServiceHandle(manager);
+    pid_t pid = fork();
+    if (pid == 0) {
+        // Root writes anywhere, so the check runs as nobody there.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(100);
+        SC_HANDLE manager = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT);
+        SC_HANDLE service = OpenServiceA(manager, "spooler", SERVICE_ALL_ACCESS);
+        BOOL started = StartServiceA(service, 0, nullptr);
+        DWORD error = GetLastError();
+        SERVICE_STATUS status{};
+        QueryServiceStatus(service, &status);
+        _exit(!started && error == ERROR_ACCESS_DENIED && status.dwCurrentState == SERVICE_STOPPED
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(SystemFoldersTest, FoldersLieBelowTheSystemRootAndSizesFollowWindows) {
