@@ -138,8 +138,17 @@ QTransform DeviceContext::PageTransform() const {
                       state.viewportOrg.y() - state.windowOrg.y() * sy);
 }
 
+QSize DeviceContext::MappingPixels() const {
+    return state.referencePixels.isValid() ? state.referencePixels : QSize(m_widthPx, m_heightPx);
+}
+
+QSize DeviceContext::MappingMm() const {
+    return state.referenceMm.isValid() ? state.referenceMm : QSize(widthMm, heightMm);
+}
+
 void DeviceContext::SetMapModeDefaults(int mode) {
-    QSize size(m_widthPx, m_heightPx);
+    QSize size = MappingPixels();
+    QSize mm = MappingMm();
     // Units per inch of the fixed metric and English modes.
     int unitsPerInch = 0;
     bool isotropic = false;
@@ -174,7 +183,7 @@ void DeviceContext::SetMapModeDefaults(int mode) {
         auto units = [unitsPerInch](int mm) {
             return std::max(1, RoundSat(mm * unitsPerInch / 25.4));
         };
-        state.windowExt = {units(widthMm), units(heightMm)};
+        state.windowExt = {units(mm.width()), units(mm.height())};
         state.viewportExt = {size.width(), -size.height()};
         if (isotropic)
             FixIsotropic();
@@ -185,8 +194,9 @@ void DeviceContext::FixIsotropic() {
     if (state.mapMode != MM_ISOTROPIC)
         return;
     // Equal physical scale on both axes, shrinking the larger one.
-    double mmPerPxX = widthMm > 0 ? double(widthMm) / std::max(1, m_widthPx) : 1;
-    double mmPerPxY = heightMm > 0 ? double(heightMm) / std::max(1, m_heightPx) : 1;
+    QSize px = MappingPixels(), mm = MappingMm();
+    double mmPerPxX = mm.width() > 0 ? double(mm.width()) / std::max(1, px.width()) : 1;
+    double mmPerPxY = mm.height() > 0 ? double(mm.height()) / std::max(1, px.height()) : 1;
     double xdim = std::abs(double(state.viewportExt.width()) * mmPerPxX / state.windowExt.width());
     double ydim =
         std::abs(double(state.viewportExt.height()) * mmPerPxY / state.windowExt.height());

@@ -55,6 +55,10 @@ struct DcState {
     std::shared_ptr<Font> font;
     // Placement of a metafile being played, after the page transform.
     QTransform base;
+    // While a metafile plays, its reference device's size in pixels and
+    // millimetres drive the fixed mapping modes.
+    QSize referencePixels;
+    QSize referenceMm;
 };
 
 class DeviceContext : public GdiObject {
@@ -72,6 +76,10 @@ class DeviceContext : public GdiObject {
     QTransform PageTransform() const;
     QTransform ToDevice() const { return state.world * PageTransform() * state.base; }
     void FixIsotropic();
+    // The device the mapping modes measure: the context's own, or the
+    // reference of the metafile being played.
+    QSize MappingPixels() const;
+    QSize MappingMm() const;
     void SetMapModeDefaults(int mode);
 
     // The painter on the surface, begun on first use; nullptr when the

@@ -60,6 +60,11 @@ struct PlaySession {
         s.graphicsMode = GM_ADVANCED;
         s.position = QPointF(0, 0);
         s.metaClip = outerClip;
+        if (header.szlDevice.cx > 0 && header.szlDevice.cy > 0 && header.szlMillimeters.cx > 0 &&
+            header.szlMillimeters.cy > 0) {
+            s.referencePixels = QSize(header.szlDevice.cx, header.szlDevice.cy);
+            s.referenceMm = QSize(header.szlMillimeters.cx, header.szlMillimeters.cy);
+        }
         s.clip.reset();
         dc->path = Path{};
         dc->ClipChanged();

@@ -195,3 +195,35 @@ TEST(RoundTrip, PlayingIntoAMetafileKeepsThePlacement) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RoundTrip, FixedMappingModesMeasureTheRecordingDevice) {
+    // An inch square in MM_HIMETRIC recorded against a 600 dpi printer, in a
+    // frame of two inches, played into 192 pixels: 96 pixels a side.
+    DEVMODEA dm{};
+    dm.dmSize = sizeof dm;
+    dm.dmFields = DM_PRINTQUALITY | DM_YRESOLUTION;
+    dm.dmPrintQuality = 600;
+    dm.dmYResolution = 600;
+    HDC printer = CreateDCA("WINSPOOL", "Orvella", nullptr, &dm);
+    RECT frame{0, 0, 5080, 5080};
+    HDC meta = CreateEnhMetaFileA(printer, nullptr, &frame, nullptr);
+    SetMapMode(meta, MM_HIMETRIC);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    SelectObject(meta, red);
+    SelectObject(meta, GetStockObject(NULL_PEN));
+    Rectangle(meta, 0, 0, 2541, -2541);
+    HENHMETAFILE emf = CloseEnhMetaFile(meta);
+    DeleteObject(red);
+    DeleteDC(printer);
+    Canvas c(192, 192);
+    RECT r{0, 0, 192, 192};
+    ASSERT_TRUE(PlayEnhMetaFile(c.dc(), emf, &r));
+    EXPECT_NEAR(c.Count(RGB(255, 0, 0)), 96 * 96, 2 * 96);
+    EXPECT_EQ(c.At(10, 10), RGB(255, 0, 0));
+    EXPECT_EQ(c.At(100, 100), RGB(255, 255, 255));
+    DeleteEnhMetaFile(emf);
+}
+
+} // namespace
