@@ -195,7 +195,8 @@ int orvella::gdi::StretchDibChecked(HDC hdc, int xDest, int yDest, int widthDest
     UINT usage = info.usage;
     if (dc->recorder) {
         EMRSTRETCHDIBITS fixed{};
-        fixed.rclBounds = {xDest, yDest, xDest + widthDest - 1, yDest + heightDest - 1};
+        fixed.rclBounds = {xDest, yDest, Saturate(double(xDest) + widthDest - 1),
+                           Saturate(double(yDest) + heightDest - 1)};
         fixed.xDest = xDest;
         fixed.yDest = yDest;
         fixed.xSrc = xSrc;
@@ -212,7 +213,7 @@ int orvella::gdi::StretchDibChecked(HDC hdc, int xDest, int yDest, int widthDest
     }
     if (!dib::RopUsesSource(dib::RopIndex(rop))) {
         BlitToContext(*dc, LogicalRect(xDest, yDest, widthDest, heightDest), nullptr, rop);
-        return std::abs(heightSrc);
+        return Saturate(std::abs(double(heightSrc)));
     }
     if (data.empty())
         return Invalid();
@@ -220,11 +221,11 @@ int orvella::gdi::StretchDibChecked(HDC hdc, int xDest, int yDest, int widthDest
     if (!DecodeDibSource(info, data, source))
         return 0;
     // Source rows count from the bottom of the picture, as DIB rows do.
-    int top = info.layout.topDown ? ySrc : info.layout.height - ySrc - heightSrc;
+    double top = info.layout.topDown ? ySrc : double(info.layout.height) - ySrc - heightSrc;
     source.rect = QRectF(xSrc, top, widthSrc, heightSrc);
     if (!BlitToContext(*dc, LogicalRect(xDest, yDest, widthDest, heightDest), &source, rop))
         return 0;
-    return std::abs(heightSrc);
+    return Saturate(std::abs(double(heightSrc)));
 }
 
 int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc,
@@ -267,8 +268,8 @@ int orvella::gdi::SetDibitsChecked(HDC hdc, int xDest, int yDest, DWORD width, D
     }
     if (dc->recorder) {
         EMRSETDIBITSTODEVICE fixed{};
-        fixed.rclBounds = {xDest, yDest, xDest + static_cast<LONG>(width) - 1,
-                           yDest + static_cast<LONG>(height) - 1};
+        fixed.rclBounds = {xDest, yDest, Saturate(double(xDest) + width - 1),
+                           Saturate(double(yDest) + height - 1)};
         fixed.xDest = xDest;
         fixed.yDest = yDest;
         fixed.xSrc = xSrc;

@@ -1,5 +1,7 @@
 #include "platform/gdi/font_match.h"
 
+#include "platform/gdi/saturate.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -140,9 +142,10 @@ MatchedFont MatchFont(const LOGFONTW& lf, double pixelsPerUnit, bool antialias) 
     MatchedFont m;
     QString family = SubstituteFamily(FaceName(lf));
     QFont font(family);
+    // Outline faces only: bitmap faces neither scale nor give outlines.
     font.setStyleStrategy(!antialias || lf.lfQuality == NONANTIALIASED_QUALITY
-                              ? QFont::NoAntialias
-                              : QFont::PreferDefault);
+                              ? QFont::StyleStrategy(QFont::NoAntialias | QFont::ForceOutline)
+                              : QFont::ForceOutline);
     font.setWeight(lf.lfWeight == 0 ? QFont::Normal
                                     : static_cast<QFont::Weight>(
                                           std::clamp<int>(lf.lfWeight / 10 * 10, 100, 900)));
@@ -165,16 +168,19 @@ MatchedFont MatchFont(const LOGFONTW& lf, double pixelsPerUnit, bool antialias) 
     double em = lf.lfHeight < 0   ? height
                 : lf.lfHeight > 0 ? height * 100.0 / cell
                                   : 16.0 * 100.0 / cell;
+    // Larger glyphs than this cover any page; font engines fail beyond it.
+    em = std::min(em, 16384.0);
+    if (lf.lfWidth != 0 && ref.averageCharWidth() > 0 && em > 0) {
+        double wanted = std::abs(double(lf.lfWidth)) * pixelsPerUnit;
+        m.stretch = std::clamp(wanted / (ref.averageCharWidth() * em / 100.0), 0.01, 100.0);
+    }
     m.emPixels = em;
     m.ascent = ref.ascent() * em / 100.0;
     m.descent = ref.descent() * em / 100.0;
-    if (lf.lfWidth != 0 && ref.averageCharWidth() > 0) {
-        double wanted = std::abs(double(lf.lfWidth)) * pixelsPerUnit;
-        m.stretch = wanted / (ref.averageCharWidth() * em / 100.0);
-    }
     m.font = font;
+    m.cacheKey = font.key() + '@' + QString::number(em, 'f', 3);
     if (em >= 0.5) {
-        m.font.setPixelSize(std::max(1, static_cast<int>(std::lround(em))));
+        m.font.setPixelSize(std::max(1, RoundSat(em)));
         m.raw = QRawFont::fromFont(m.font);
         if (m.raw.isValid())
             m.raw.setPixelSize(em);

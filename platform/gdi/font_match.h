@@ -30,6 +30,7 @@ struct MatchedFont {
     double ascent = 0;
     double descent = 0;
     double stretch = 1.0; // lfWidth against the face's own average width
+    QString cacheKey;     // names the face and size for glyph caches
 };
 MatchedFont MatchFont(const LOGFONTW& lf, double pixelsPerUnit, bool antialias);
 // The same, kept per thread for the fonts in use.

@@ -1,18 +1,98 @@
 #include "platform/gdi/glyph_cache.h"
 
+#include "platform/gdi/saturate.h"
+
 #include <QGlyphRun>
+#include <QHash>
+#include <QPainterPath>
+#include <cmath>
 
 namespace orvella::gdi {
+namespace {
+
+// QPainter keeps glyph images up to this size itself.
+constexpr double kQtCacheLimit = 64;
+// Above this glyphs are filled as outlines: an image of one would be huge.
+constexpr double kOutlineLimit = 1024;
+constexpr int kMaxEntries = 4096;
+
+struct Entry {
+    QImage image;
+    QPoint offset;
+};
+
+// One glyph as it lands on the device: font, glyph, colour and the linear
+// part of the transform, rounded so that equal placements share an entry.
+QString Key(const MatchedFont& font, quint32 glyph, const QColor& color, bool antialias,
+            const QTransform& linear) {
+    auto r = [](double v) { return QString::number(std::round(v * 4096)); };
+    return font.cacheKey + '|' + QString::number(glyph) + '|' + QString::number(color.rgba()) +
+           (antialias ? "a" : "n") + r(linear.m11()) + ',' + r(linear.m12()) + ',' +
+           r(linear.m21()) + ',' + r(linear.m22());
+}
+
+Entry Render(const MatchedFont& font, quint32 glyph, const QColor& color, bool antialias,
+             const QTransform& linear) {
+    QRect box = AlignedRect(linear.mapRect(font.raw.boundingRect(glyph))).adjusted(-1, -1, 1, 1);
+    Entry e{QImage(box.size(), QImage::Format_ARGB32_Premultiplied), box.topLeft()};
+    e.image.fill(Qt::transparent);
+    QPainter p(&e.image);
+    p.setRenderHint(QPainter::Antialiasing, antialias);
+    p.setRenderHint(QPainter::TextAntialiasing, antialias);
+    p.setTransform(linear * QTransform::fromTranslate(-box.left(), -box.top()));
+    QGlyphRun run;
+    run.setRawFont(font.raw);
+    run.setGlyphIndexes({glyph});
+    run.setPositions({QPointF(0, 0)});
+    p.setPen(color);
+    p.drawGlyphRun(QPointF(0, 0), run);
+    return e;
+}
+
+} // namespace
 
 void DrawGlyphs(QPainter& painter, const MatchedFont& font, const QList<quint32>& glyphs,
                 const QList<QPointF>& positions, const QColor& color, bool antialias) {
-    QGlyphRun run;
-    run.setRawFont(font.raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    painter.setPen(color);
     painter.setRenderHint(QPainter::TextAntialiasing, antialias);
-    painter.drawGlyphRun(QPointF(0, 0), run);
+    painter.setRenderHint(QPainter::Antialiasing, antialias);
+    QTransform t = painter.transform();
+    QTransform linear(t.m11(), t.m12(), t.m21(), t.m22(), 0, 0);
+    double size = font.emPixels * std::sqrt(std::abs(linear.determinant()));
+    if (size > kOutlineLimit) {
+        QPainterPath outlines;
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            outlines.addPath(font.raw.pathForGlyph(glyphs[i]).translated(positions[i]));
+        painter.fillPath(outlines, color);
+        return;
+    }
+    if (size <= kQtCacheLimit) {
+        QGlyphRun run;
+        run.setRawFont(font.raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.setPen(color);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        return;
+    }
+    // Larger glyphs come from images made once and kept per thread.
+    thread_local QHash<QString, Entry> cache;
+    painter.save();
+    painter.resetTransform();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        QString key = Key(font, glyphs[i], color, antialias, linear);
+        auto it = cache.find(key);
+        if (it == cache.end()) {
+            if (cache.size() >= kMaxEntries)
+                cache.clear();
+            it = cache.insert(key, Render(font, glyphs[i], color, antialias, linear));
+        }
+        QPointF at = t.map(positions[i]);
+        painter.drawImage(
+            QPoint(RoundSat(at.x()) + it->offset.x(), RoundSat(at.y()) + it->offset.y()),
+            it->image);
+    }
+    painter.restore();
 }
 
 } // namespace orvella::gdi
