@@ -1,0 +1,179 @@
+// Text placement, measuring, alignment, options and glyph indices.
+#include "tests/unit/gdi/canvas.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+using orvella::test::Canvas;
+
+struct Ink {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
+};
+
+Ink InkOf(const Canvas& c, int width, int height) {
+    Ink ink;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (c.At(x, y) != RGB(255, 255, 255)) {
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+                ++ink.count;
+            }
+    return ink;
+}
+
+class TextTest : public ::testing::Test {
+  protected:
+    HFONT Select(HDC dc, LONG height, const char* face = "Arial") {
+        LOGFONTA lf{};
+        lf.lfHeight = height;
+        std::strcpy(lf.lfFaceName, face);
+        HFONT font = CreateFontIndirectA(&lf);
+        fonts.push_back(font);
+        SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        return font;
+    }
+    void TearDown() override {
+        for (HFONT f : fonts)
+            DeleteObject(f);
+    }
+    std::vector<HFONT> fonts;
+};
+
+TEST_F(TextTest, AlignmentPlacesTheTextAroundTheReferencePoint) {
+    const struct {
+        UINT align;
+        bool leftOfX;
+        bool aboveY;
+    } cases[] = {{TA_LEFT | TA_TOP, false, false},
+                 {TA_RIGHT | TA_TOP, true, false},
+                 {TA_LEFT | TA_BASELINE, false, true},
+                 {TA_LEFT | TA_BOTTOM, false, true}};
+    for (const auto& c : cases) {
+        Canvas canvas(300, 120);
+        Select(canvas.dc(), -30);
+        SetTextAlign(canvas.dc(), c.align);
+        TextOutA(canvas.dc(), 150, 60, "Hello", 5);
+        Ink ink = InkOf(canvas, 300, 120);
+        ASSERT_GT(ink.count, 0) << c.align;
+        EXPECT_EQ(ink.right < 150, c.leftOfX) << c.align;
+        EXPECT_EQ(ink.left >= 149, !c.leftOfX) << c.align;
+        EXPECT_EQ(ink.bottom <= 61, c.aboveY) << c.align;
+    }
+    Canvas centred(300, 120);
+    Select(centred.dc(), -30);
+    SetTextAlign(centred.dc(), TA_CENTER | TA_TOP);
+    TextOutA(centred.dc(), 150, 10, "Hello", 5);
+    Ink ink = InkOf(centred, 300, 120);
+    EXPECT_NEAR((ink.left + ink.right) / 2.0, 150, 3);
+}
+
+TEST_F(TextTest, ExtentsAreLogicalAndFollowTheMapping) {
+    Canvas canvas(400, 100);
+    Select(canvas.dc(), -20);
+    SIZE plain{}, doubled{};
+    ASSERT_TRUE(GetTextExtentPoint32A(canvas.dc(), "Orvella", 7, &plain));
+    EXPECT_GT(plain.cx, 50);
+    EXPECT_NEAR(plain.cy, 23, 2); // Arial's cell for a 20-pixel em
+    SetMapMode(canvas.dc(), MM_ANISOTROPIC);
+    SetViewportExtEx(canvas.dc(), 2, 2, nullptr);
+    GetTextExtentPoint32A(canvas.dc(), "Orvella", 7, &doubled);
+    EXPECT_NEAR(doubled.cx, plain.cx, 2);
+    TEXTMETRICA tm{};
+    ASSERT_TRUE(GetTextMetricsA(canvas.dc(), &tm));
+    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+    EXPECT_NEAR(tm.tmHeight, plain.cy, 2);
+    // Drawn through the mapping the ink is twice as wide.
+    TextOutA(canvas.dc(), 0, 0, "Orvella", 7);
+    Ink ink = InkOf(canvas, 400, 100);
+    EXPECT_NEAR(ink.right - ink.left, 2 * plain.cx, plain.cx / 4);
+}
+
+TEST_F(TextTest, UpdateCpMovesThePositionByTheAdvance) {
+    Canvas canvas(300, 60);
+    Select(canvas.dc(), -20);
+    SIZE extent{};
+    GetTextExtentPoint32A(canvas.dc(), "abc", 3, &extent);
+    SetTextAlign(canvas.dc(), TA_UPDATECP);
+    MoveToEx(canvas.dc(), 10, 10, nullptr);
+    TextOutA(canvas.dc(), 999, 999, "abc", 3); // the position is used, not the point
+    POINT p{};
+    GetCurrentPositionEx(canvas.dc(), &p);
+    EXPECT_NEAR(p.x, 10 + extent.cx, 1);
+    EXPECT_EQ(p.y, 10);
+    EXPECT_GT(InkOf(canvas, 300, 60).count, 0);
+}
+
+TEST_F(TextTest, OpaqueAndClippedRectanglesAndSpacing) {
+    Canvas canvas(200, 60);
+    Select(canvas.dc(), -30);
+    SetBkColor(canvas.dc(), RGB(0, 0, 255));
+    RECT r{20, 10, 60, 40};
+    ExtTextOutA(canvas.dc(), 20, 10, ETO_OPAQUE | ETO_CLIPPED, &r, "WWWWWW", 6, nullptr);
+    EXPECT_EQ(canvas.At(21, 11), RGB(0, 0, 255));
+    Ink ink = InkOf(canvas, 200, 60);
+    EXPECT_GE(ink.left, 20);
+    EXPECT_LE(ink.right, 59);
+    // Advances place each character: a wide gap leaves a wide gap.
+    Canvas spaced(300, 60);
+    Select(spaced.dc(), -20);
+    const INT dx[] = {100, 10};
+    ExtTextOutA(spaced.dc(), 0, 0, 0, nullptr, "II", 2, dx);
+    Ink second = InkOf(spaced, 300, 60);
+    EXPECT_GE(second.right, 100);
+    EXPECT_EQ(spaced.Count(RGB(255, 255, 255), 20, 0, 95, 60), 75 * 60);
+}
+
+TEST_F(TextTest, GlyphIndicesOfACoreFaceDrawTheSameCharacters) {
+    // Glyph 43 is 'H' and 72 'e' in the standard Macintosh order, which the
+    // core faces and their substitutes share.
+    Canvas byText(200, 60), byIndex(200, 60);
+    Select(byText.dc(), -30, "Arial");
+    Select(byIndex.dc(), -30, "Arial");
+    const WCHAR text[] = u"He";
+    const WCHAR glyphs[] = {43, 72};
+    ExtTextOutW(byText.dc(), 5, 5, 0, nullptr, text, 2, nullptr);
+    ExtTextOutW(byIndex.dc(), 5, 5, ETO_GLYPH_INDEX, nullptr, glyphs, 2, nullptr);
+    EXPECT_GT(InkOf(byText, 200, 60).count, 50);
+    EXPECT_LT(orvella::test::MeanDifference(byText.Image(), byIndex.Image(), 200), 0.5);
+}
+
+TEST_F(TextTest, LargeTextFromTheGlyphCacheMatchesItsOutline) {
+    // At 200 pixels glyphs come from cached images; their outlines filled as
+    // a path must cover the same pixels.
+    Canvas cached(500, 260, true), outlined(500, 260, true);
+    Select(cached.dc(), -200);
+    Select(outlined.dc(), -200);
+    TextOutA(cached.dc(), 10, 10, "Ag", 2);
+    SelectObject(outlined.dc(), GetStockObject(BLACK_BRUSH));
+    SelectObject(outlined.dc(), GetStockObject(NULL_PEN));
+    BeginPath(outlined.dc());
+    TextOutA(outlined.dc(), 10, 10, "Ag", 2);
+    EndPath(outlined.dc());
+    FillPath(outlined.dc());
+    EXPECT_GT(InkOf(cached, 500, 260).count, 5000);
+    EXPECT_LT(orvella::test::MeanDifference(cached.Image(), outlined.Image(), 500), 2.0);
+}
+
+TEST_F(TextTest, DrawTextPlacesASingleLineInItsRectangle) {
+    Canvas canvas(300, 100);
+    Select(canvas.dc(), -20);
+    RECT r{0, 0, 300, 100};
+    RECT calc = r;
+    int height = DrawTextA(canvas.dc(), "&Page 7", -1, &calc, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_NEAR(height, 23, 2);
+    EXPECT_EQ(canvas.Count(RGB(255, 255, 255)), 300 * 100);
+    DrawTextA(canvas.dc(), "&Page 7", -1, &r, DT_SINGLELINE | DT_CENTER | DT_BOTTOM);
+    Ink ink = InkOf(canvas, 300, 100);
+    EXPECT_NEAR((ink.left + ink.right) / 2.0, 150, 3);
+    EXPECT_GT(ink.top, 70);
+    // The prefix mark is not drawn: it would add a whole character.
+    EXPECT_NEAR(ink.right - ink.left, calc.right - calc.left, 7);
+}
+
+} // namespace
