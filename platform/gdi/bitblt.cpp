@@ -125,15 +125,7 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int 
     BlitSource source;
     if (!SourceFromContext(*from, xSrc, ySrc, widthSrc, heightSrc, source))
         return Invalid();
-    QImage keyed = source.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QRgb key = ColorOf(transparent).rgb() & 0x00FFFFFF;
-    for (int row = 0; row < keyed.height(); ++row) {
-        auto* p = reinterpret_cast<QRgb*>(keyed.scanLine(row));
-        for (int col = 0; col < keyed.width(); ++col)
-            if ((p[col] & 0x00FFFFFF) == key)
-                p[col] = 0;
-    }
-    source.image = keyed;
+    source.image = KeyOut(source.image, transparent);
     source.monoFromContext = false;
     return BlitToContext(*dc, LogicalRect(x, y, width, height), &source, SRCCOPY);
 }

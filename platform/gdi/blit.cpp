@@ -130,6 +130,18 @@ void GeneralBlit(DeviceContext& dc, QPainter& painter, const QRect& device, cons
 
 } // namespace
 
+QImage KeyOut(const QImage& image, COLORREF key) {
+    QImage keyed = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QRgb k = ColorOf(key).rgb() & 0x00FFFFFF;
+    for (int y = 0; y < keyed.height(); ++y) {
+        auto* p = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+        for (int x = 0; x < keyed.width(); ++x)
+            if ((p[x] & 0x00FFFFFF) == k)
+                p[x] = 0;
+    }
+    return keyed;
+}
+
 QImage ReadSurface(const Bitmap& surface, const QRect& device) {
     QImage part;
     if (surface.bottomUp)

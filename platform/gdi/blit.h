@@ -30,6 +30,9 @@ BOOL BlitToContext(DeviceContext& dc, const QRectF& destLogical, const BlitSourc
 // The pixels of a memory context's bitmap under a logical rectangle.
 bool SourceFromContext(DeviceContext& src, int x, int y, int width, int height, BlitSource& out);
 
+// The image with every pixel of the key colour made transparent.
+QImage KeyOut(const QImage& image, COLORREF key);
+
 // The surface's pixels of a device rectangle, top row first, as RGB32.
 QImage ReadSurface(const Bitmap& surface, const QRect& device);
 

@@ -50,7 +50,9 @@ bool ReadWholeFile(const char* path, std::vector<BYTE>& out) {
     return ok;
 }
 
-bool WriteWholeFile(const char* path, const std::vector<BYTE>& bytes) {
+} // namespace
+
+bool WriteBytesToFile(const char* path, const std::vector<BYTE>& bytes) {
     int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         SetLastErrorFromErrno();
@@ -75,8 +77,6 @@ bool WriteWholeFile(const char* path, const std::vector<BYTE>& bytes) {
     }
     return ok;
 }
-
-} // namespace
 
 DWORD EnhMetaFile::ObjectType() const {
     return OBJ_ENHMETAFILE;
@@ -155,7 +155,7 @@ HENHMETAFILE CopyEnhMetaFileA(HENHMETAFILE hemf, LPCSTR fileName) {
     auto file = FindEnhMetaFile(hemf);
     if (!file)
         return nullptr;
-    if (fileName && !orvella::gdi::WriteWholeFile(fileName, file->bytes))
+    if (fileName && !orvella::gdi::WriteBytesToFile(fileName, file->bytes))
         return nullptr;
     return orvella::gdi::AdoptEnhMetaFileBytes(file->bytes);
 }

@@ -34,5 +34,7 @@ class EnhMetaFile : public GdiObject {
 // not an enhanced metafile.
 HENHMETAFILE AdoptEnhMetaFileBytes(std::vector<BYTE> bytes);
 std::shared_ptr<EnhMetaFile> FindEnhMetaFile(HENHMETAFILE hemf);
+// Writes a whole file, replacing it; FALSE with the last error on failure.
+bool WriteBytesToFile(const char* path, const std::vector<BYTE>& bytes);
 
 } // namespace orvella::gdi

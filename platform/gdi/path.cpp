@@ -167,8 +167,5 @@ HRGN PathToRegion(HDC hdc) {
         return nullptr;
     QRegion region = RegionOf(*dc, dc->path.device);
     dc->path = Path{};
-    HRGN handle = CreateRectRgn(0, 0, 0, 0);
-    if (auto object = Find<Region>(handle))
-        object->region = region;
-    return handle;
+    return CreateRegionFrom(region);
 }

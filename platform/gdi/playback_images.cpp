@@ -55,18 +55,6 @@ PlayResult Blit(const PlayTarget& t, const QRectF& dest, const BlitSource* sourc
     return Result(ok);
 }
 
-QImage KeyOut(const QImage& image, COLORREF key) {
-    QImage keyed = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QRgb k = ColorOf(key).rgb() & 0x00FFFFFF;
-    for (int y = 0; y < keyed.height(); ++y) {
-        auto* p = reinterpret_cast<QRgb*>(keyed.scanLine(y));
-        for (int x = 0; x < keyed.width(); ++x)
-            if ((p[x] & 0x00FFFFFF) == k)
-                p[x] = 0;
-    }
-    return keyed;
-}
-
 } // namespace
 
 PlayResult RegionPaint(const PlayTarget& t, const emf::Record& r) {
@@ -80,11 +68,9 @@ PlayResult RegionPaint(const PlayTarget& t, const emf::Record& r) {
     emf::Bytes data = r.Slice(fixed, rec.cbRgnData);
     if (data.empty() || !DecodeRegionData(data, region))
         return PlayResult::Bad;
-    HRGN handle = CreateRectRgn(0, 0, 0, 0);
-    auto object = Find<Region>(handle);
-    if (!object)
+    HRGN handle = CreateRegionFrom(region);
+    if (!handle)
         return PlayResult::Failed;
-    object->region = region;
     BOOL ok = FALSE;
     auto brush = static_cast<HBRUSH>(ObjectAt(t, rec.ihBrush));
     switch (type) {

@@ -266,11 +266,9 @@ PlayResult ClipRegionRecord(const PlayTarget& t, const emf::Record& r) {
     QRegion region;
     if (data.empty() || !DecodeRegionData(data, region))
         return PlayResult::Bad;
-    HRGN handle = CreateRectRgn(0, 0, 0, 0);
-    auto object = Find<Region>(handle);
-    if (!object)
+    HRGN handle = CreateRegionFrom(region);
+    if (!handle)
         return PlayResult::Failed;
-    object->region = region;
     int kind = ExtSelectClipRgn(t.hdc, handle, mode);
     DeleteObject(handle);
     return Result(kind != ERROR);

@@ -11,12 +11,9 @@
 #include "platform/kernel/last_error.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <unistd.h>
 #include <unordered_set>
 
 namespace orvella::gdi {
@@ -410,30 +407,29 @@ void Recorder::Blt(const QRectF& dest, DWORD rop, const BlitSource* source) {
     Append(stretch ? EMR_STRETCHBLT : EMR_BITBLT, {body, AsBytes(header), AsBytes(bits)});
 }
 
-void Recorder::DibBits(const EMRSTRETCHDIBITS& fixed, std::span<const BYTE> header,
-                       std::span<const BYTE> bits) {
-    EMRSTRETCHDIBITS rec = fixed;
+// A DIB record: the fixed part, then the header padded to 4 bytes, then the bits.
+template <class T>
+void Recorder::AppendDib(DWORD type, T rec, std::span<const BYTE> header,
+                         std::span<const BYTE> bits) {
+    std::size_t padded = (header.size() + 3) / 4 * 4;
     rec.offBmiSrc = sizeof rec;
     rec.cbBmiSrc = static_cast<DWORD>(header.size());
-    rec.offBitsSrc = static_cast<DWORD>(sizeof rec + (header.size() + 3) / 4 * 4);
+    rec.offBitsSrc = static_cast<DWORD>(sizeof rec + padded);
     rec.cbBitsSrc = static_cast<DWORD>(bits.size());
-    std::vector<BYTE> pad((header.size() + 3) / 4 * 4 - header.size(), 0);
-    Append(EMR_STRETCHDIBITS,
+    std::vector<BYTE> pad(padded - header.size(), 0);
+    Append(type,
            {std::span(reinterpret_cast<const BYTE*>(&rec) + sizeof(EMR), sizeof rec - sizeof(EMR)),
             header, AsBytes(pad), bits});
 }
 
+void Recorder::DibBits(const EMRSTRETCHDIBITS& fixed, std::span<const BYTE> header,
+                       std::span<const BYTE> bits) {
+    AppendDib(EMR_STRETCHDIBITS, fixed, header, bits);
+}
+
 void Recorder::SetDibBits(const EMRSETDIBITSTODEVICE& fixed, std::span<const BYTE> header,
                           std::span<const BYTE> bits) {
-    EMRSETDIBITSTODEVICE rec = fixed;
-    rec.offBmiSrc = sizeof rec;
-    rec.cbBmiSrc = static_cast<DWORD>(header.size());
-    rec.offBitsSrc = static_cast<DWORD>(sizeof rec + (header.size() + 3) / 4 * 4);
-    rec.cbBitsSrc = static_cast<DWORD>(bits.size());
-    std::vector<BYTE> pad((header.size() + 3) / 4 * 4 - header.size(), 0);
-    Append(EMR_SETDIBITSTODEVICE,
-           {std::span(reinterpret_cast<const BYTE*>(&rec) + sizeof(EMR), sizeof rec - sizeof(EMR)),
-            header, AsBytes(pad), bits});
+    AppendDib(EMR_SETDIBITSTODEVICE, fixed, header, bits);
 }
 
 void Recorder::Text(POINT at, UINT options, const RECT* rect, std::span<const WCHAR> text,
@@ -528,29 +524,8 @@ HENHMETAFILE Recorder::Close() {
         std::lock_guard lock(g_recordersMutex);
         g_recorders.erase(this);
     }
-    if (!m_fileName.empty()) {
-        int fd = ::open(m_fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            SetLastErrorFromErrno();
-            return nullptr;
-        }
-        std::size_t done = 0;
-        while (done < m_bytes.size()) {
-            ssize_t n = ::write(fd, m_bytes.data() + done, m_bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                SetLastErrorFromErrno();
-                ::close(fd);
-                return nullptr;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        if (::close(fd) != 0) {
-            SetLastErrorFromErrno();
-            return nullptr;
-        }
-    }
+    if (!m_fileName.empty() && !WriteBytesToFile(m_fileName.c_str(), m_bytes))
+        return nullptr;
     return AdoptEnhMetaFileBytes(std::move(m_bytes));
 }
 

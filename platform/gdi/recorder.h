@@ -76,6 +76,8 @@ class Recorder {
     }
     // While a metafile is played into this context, records carry the
     // placement in a world transform of their own.
+    template <class T>
+    void AppendDib(DWORD type, T rec, std::span<const BYTE> header, std::span<const BYTE> bits);
     bool Placing() const;
     void SyncPlacement();
     DWORD HandleFor(GdiObject& object);

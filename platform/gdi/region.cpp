@@ -55,6 +55,10 @@ DWORD Region::ObjectType() const {
     return OBJ_REGION;
 }
 
+HRGN CreateRegionFrom(const QRegion& region) {
+    return AddRegion(region);
+}
+
 int RegionKind(const QRegion& region) {
     if (region.isEmpty())
         return NULLREGION;

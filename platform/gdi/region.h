@@ -47,6 +47,8 @@ class Region : public GdiObject {
 };
 
 int RegionKind(const QRegion& region);
+// A new region handle holding region, or NULL when out of memory.
+HRGN CreateRegionFrom(const QRegion& region);
 // RGNDATA bytes (header and rectangles) of a region, and back. Decoding
 // checks the counts against the bytes and fails on a short buffer.
 std::vector<BYTE> EncodeRegionData(const QRegion& region);
