@@ -1,5 +1,6 @@
 #include "tests/integration/printer/setup_folder_copy.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -22,7 +23,23 @@ ProgramRun Run(const std::string& program, const std::vector<std::string>& args,
 
 } // namespace
 
-SetupFolderCopy::SetupFolderCopy() : m_folder(m_root / "program/") {
+PrivateTempFolder::PrivateTempFolder(const std::string& folder) {
+    fs::create_directories(folder);
+    if (const char* previous = std::getenv("TMP")) {
+        m_hadPrevious = true;
+        m_previous = previous;
+    }
+    setenv("TMP", folder.c_str(), 1);
+}
+
+PrivateTempFolder::~PrivateTempFolder() {
+    if (m_hadPrevious)
+        setenv("TMP", m_previous.c_str(), 1);
+    else
+        unsetenv("TMP");
+}
+
+SetupFolderCopy::SetupFolderCopy() : m_temp(m_root / "tmp"), m_folder(m_root / "program/") {
     fs::create_directories(m_folder);
     for (const char* file : kFiles)
         fs::copy(std::string(ORVELLA_PROGRAM_DIR) + "/" + file, m_folder + file,

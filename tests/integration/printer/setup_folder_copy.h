@@ -11,6 +11,21 @@
 
 namespace orvella::test {
 
+// Points TMP at a folder of its own while it lives, for this process and the
+// programs it starts: the viewer's intake clears the temporary folder's
+// "*.emf" and "*.spl" files, which must never be the machine's own.
+class PrivateTempFolder {
+  public:
+    explicit PrivateTempFolder(const std::string& folder);
+    ~PrivateTempFolder();
+    PrivateTempFolder(const PrivateTempFolder&) = delete;
+    PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
+
+  private:
+    std::string m_previous;
+    bool m_hadPrevious = false;
+};
+
 struct ProgramRun {
     int exitCode;
     std::string stderrText;
@@ -31,6 +46,7 @@ class SetupFolderCopy {
 
   private:
     TempRoot m_root;
+    PrivateTempFolder m_temp;
     std::string m_folder;
 };
 
