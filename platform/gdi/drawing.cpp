@@ -176,6 +176,19 @@ QPainterPath PolyPath(const POINT* points, int count, bool close) {
     return path;
 }
 
+// Polyline and Polygon: an open or closed figure of at least two points.
+BOOL DrawPoly(HDC hdc, const POINT* points, int count, DWORD record, bool closed) {
+    auto dc = FindDC(hdc);
+    if (!dc)
+        return FALSE;
+    if (!points || count < 2)
+        return Invalid();
+    if (dc->recorder)
+        dc->recorder->Points(record, points, static_cast<DWORD>(count));
+    Output(*dc, PolyPath(points, count, closed), closed, true);
+    return TRUE;
+}
+
 COLORREF PixelAt(const Bitmap& surface, QPoint device) {
     QPoint p = surface.bottomUp ? QPoint(device.x(), surface.Height() - 1 - device.y()) : device;
     return ColorRefOf(surface.image.pixel(p));
@@ -207,15 +220,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
 }
 
 BOOL Polyline(HDC hdc, const POINT* points, int count) {
-    auto dc = FindDC(hdc);
-    if (!dc)
-        return FALSE;
-    if (!points || count < 2)
-        return Invalid();
-    if (dc->recorder)
-        dc->recorder->Points(EMR_POLYLINE, points, static_cast<DWORD>(count));
-    Output(*dc, PolyPath(points, count, false), false, true);
-    return TRUE;
+    return DrawPoly(hdc, points, count, EMR_POLYLINE, false);
 }
 
 BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
@@ -235,15 +240,7 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
 }
 
 BOOL Polygon(HDC hdc, const POINT* points, int count) {
-    auto dc = FindDC(hdc);
-    if (!dc)
-        return FALSE;
-    if (!points || count < 2)
-        return Invalid();
-    if (dc->recorder)
-        dc->recorder->Points(EMR_POLYGON, points, static_cast<DWORD>(count));
-    Output(*dc, PolyPath(points, count, true), true, true);
-    return TRUE;
+    return DrawPoly(hdc, points, count, EMR_POLYGON, true);
 }
 
 BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons) {
