@@ -181,7 +181,7 @@ void DeviceContext::SetMapModeDefaults(int mode) {
         state.viewportExt = {1, 1};
     } else if (unitsPerInch) {
         auto units = [unitsPerInch](int mm) {
-            return std::max(1, RoundSat(mm * unitsPerInch / 25.4));
+            return std::max(1, RoundSat(double(mm) * unitsPerInch / 25.4));
         };
         state.windowExt = {units(mm.width()), units(mm.height())};
         state.viewportExt = {size.width(), -size.height()};

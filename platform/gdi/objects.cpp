@@ -5,6 +5,8 @@
 #include "platform/kernel/last_error.h"
 
 #include <array>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -91,7 +93,7 @@ int StockIndexOf(const GdiObject* object) {
 std::shared_ptr<Pen> MakePen(DWORD style, int width, COLORREF color) {
     auto pen = std::make_shared<Pen>();
     pen->style = style;
-    pen->width = width < 0 ? -width : width;
+    pen->width = width == INT_MIN ? INT_MAX : std::abs(width);
     pen->color = color & 0x00FFFFFF;
     return pen;
 }

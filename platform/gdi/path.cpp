@@ -4,6 +4,7 @@
 #include "platform/gdi/draw_support.h"
 #include "platform/gdi/recorder.h"
 #include "platform/gdi/region.h"
+#include "platform/gdi/saturate.h"
 #include "platform/kernel/last_error.h"
 
 #include <QPainterPathStroker>
@@ -35,9 +36,8 @@ BOOL Use(HDC hdc, DWORD record, bool fill, bool stroke) {
     device.setFillRule(dc->state.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     if (dc->recorder) {
         QRectF box = device.boundingRect();
-        dc->recorder->Rect(record,
-                           RECTL{static_cast<LONG>(box.left()), static_cast<LONG>(box.top()),
-                                 static_cast<LONG>(box.right()), static_cast<LONG>(box.bottom())});
+        dc->recorder->Rect(record, RECTL{Saturate(box.left()), Saturate(box.top()),
+                                         Saturate(box.right()), Saturate(box.bottom())});
         dc->recorder->AddBounds(box);
     }
     dc->path = Path{};
@@ -47,7 +47,11 @@ BOOL Use(HDC hdc, DWORD record, bool fill, bool stroke) {
 
 QRegion RegionOf(const DeviceContext& dc, const QPainterPath& device) {
     Qt::FillRule rule = dc.state.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
-    QPainterPath shifted = device.translated(0.5 - 1.0 / 64, 0.5 - 1.0 / 64);
+    // Only what lies on the surface becomes region: far coordinates would
+    // make a huge one.
+    QPainterPath surface;
+    surface.addRect(QRectF(QPointF(-2, -2), QSizeF(dc.DeviceSize()) + QSizeF(4, 4)));
+    QPainterPath shifted = device.translated(0.5 - 1.0 / 64, 0.5 - 1.0 / 64).intersected(surface);
     QRegion region;
     for (const QPolygonF& polygon : shifted.toSubpathPolygons())
         region = rule == Qt::WindingFill ? region | QRegion(polygon.toPolygon(), rule)

@@ -40,13 +40,36 @@ QPolygon PolygonOf(const POINT* points, int count) {
     return polygon;
 }
 
+// The surface with a margin: regions beyond it are cut to it, as far
+// coordinates would make huge ones.
+QRectF SurfaceArea(const DeviceContext& dc) {
+    return QRectF(QPointF(-2, -2), QSizeF(dc.DeviceSize()) + QSizeF(4, 4));
+}
+
 // A logical rectangle as device pixels under the context's transform.
 QRegion DeviceRect(const DeviceContext& dc, int left, int top, int right, int bottom) {
     QTransform t = dc.ToDevice();
     QRectF logical(QPointF(left, top), QPointF(right, bottom));
     if (t.type() <= QTransform::TxScale)
         return QRegion(RoundedRect(t.mapRect(logical.normalized())));
-    return QRegion(t.map(QPolygonF(logical)).toPolygon());
+    QPolygonF device = t.map(QPolygonF(logical)).intersected(QPolygonF(SurfaceArea(dc)));
+    return QRegion(device.toPolygon());
+}
+
+// A region through a transform that may turn it, cut to the surface first.
+QRegion MapRegion(const DeviceContext& dc, const QTransform& t, const QRegion& region) {
+    if (t.type() <= QTransform::TxScale)
+        return t.map(region);
+    bool invertible = false;
+    QTransform back = t.inverted(&invertible);
+    if (!invertible)
+        return {};
+    QRegion visible = region & QRegion(AlignedRect(back.mapRect(SurfaceArea(dc))));
+    QRegion out;
+    for (const QRect& r : visible)
+        out |= QRegion(
+            t.map(QPolygonF(QRectF(r))).intersected(QPolygonF(SurfaceArea(dc))).toPolygon());
+    return out;
 }
 
 } // namespace
@@ -121,7 +144,8 @@ int CombineClip(HDC hdc, const QRegion* region, int mode) {
         clip.reset();
     } else {
         // Regions given to a context played into are the metafile's pixels.
-        QRegion given = dc->state.base.isIdentity() ? *region : dc->state.base.map(*region);
+        QRegion given =
+            dc->state.base.isIdentity() ? *region : MapRegion(*dc, dc->state.base, *region);
         QRegion whole(QRect(QPoint(0, 0), dc->DeviceSize()));
         QRegion current = clip ? *clip : whole;
         switch (mode) {
