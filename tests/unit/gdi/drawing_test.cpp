@@ -167,3 +167,25 @@ TEST(Paths, FillStrokeAndClipToAPath) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PaintDevice, AContextOnAnOutsideDeviceDrawsOnIt) {
+    QImage page(40, 30, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    HDC dc = orvella::gdi::CreateDCForPaintDevice(&page, 40, 30, 96, 96);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 40);
+    orvella::gdi::SetAntialiasing(dc, false);
+    HBRUSH red = CreateSolidBrush(kRed);
+    RECT r{5, 5, 15, 10};
+    FillRect(dc, &r, red);
+    DeleteDC(dc); // ends the drawing
+    DeleteObject(red);
+    EXPECT_EQ(page.pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(page.pixel(14, 9) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(page.pixel(15, 10) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(orvella::gdi::CreateDCForPaintDevice(nullptr, 1, 1, 96, 96), nullptr);
+}
+
+} // namespace
