@@ -8,6 +8,7 @@ namespace orvella::test {
 ViewerInstall::ViewerInstall() : m_programFolder(m_root / "program") {
     namespace fs = std::filesystem;
     fs::create_directories(m_programFolder);
+    fs::create_directories(m_root / "tmp"); // the viewer clears its temporary folder's pages
     // A copy, not a link: the program finds its folder from its own path.
     fs::copy_file(fs::path(ORVELLA_PROGRAM_DIR) / "Orvella", fs::path(m_programFolder) / "Orvella");
     std::error_code ec;
@@ -28,6 +29,7 @@ std::string ViewerInstall::MakeDocument() const {
 std::unique_ptr<ChildProcess> ViewerInstall::Start(const std::vector<std::string>& args,
                                                    const std::vector<std::string>& env) const {
     std::vector<std::string> fullEnv{"ORVELLA_ROOT=" + m_root.path(),
+                                     "TMP=" + m_root / "tmp",
                                      "QT_QPA_PLATFORM=offscreen",
                                      "DISPLAY=",
                                      "WAYLAND_DISPLAY=",
