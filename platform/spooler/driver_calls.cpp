@@ -5,6 +5,7 @@
 #include "platform/spooler/driver_model.h"
 #include "platform/spooler/environment.h"
 #include "platform/spooler/printer_handle.h"
+#include "platform/spooler/spool_error.h"
 #include "platform/spooler/spool_paths.h"
 #include "platform/spooler/store_file.h"
 #include "platform/spooler/winspool.h"
@@ -17,11 +18,6 @@ using namespace orvella;
 using namespace orvella::spool;
 
 namespace {
-
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
-}
 
 bool IsFile(LPCSTR path) {
     struct stat st {};

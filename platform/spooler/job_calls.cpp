@@ -3,6 +3,7 @@
 #include "platform/spooler/info_packer.h"
 #include "platform/spooler/job_files.h"
 #include "platform/spooler/printer_handle.h"
+#include "platform/spooler/spool_error.h"
 #include "platform/spooler/store_file.h"
 #include "platform/spooler/system_time.h"
 #include "platform/spooler/winspool.h"
@@ -11,11 +12,6 @@ using namespace orvella;
 using namespace orvella::spool;
 
 namespace {
-
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
-}
 
 struct JobView {
     const JobRecord* job;

@@ -7,6 +7,7 @@
 #include "platform/spooler/monitor_host.h"
 #include "platform/spooler/monitor_module.h"
 #include "platform/spooler/printer_handle.h"
+#include "platform/spooler/spool_error.h"
 #include "platform/spooler/store_file.h"
 #include "platform/spooler/winspool.h"
 
@@ -19,11 +20,6 @@ using namespace orvella::spool;
 namespace {
 
 constexpr DWORD PORT_TYPE_WRITE = 0x0001;
-
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
-}
 
 // The monitor's key, with the name of its module as Windows records it.
 DWORD RegisterMonitorKey(const MonitorRecord& monitor) {

@@ -5,6 +5,7 @@
 #include "platform/spooler/printer_handle.h"
 #include "platform/spooler/printer_info.h"
 #include "platform/spooler/printer_settings.h"
+#include "platform/spooler/spool_error.h"
 #include "platform/spooler/store_file.h"
 #include "platform/spooler/winspool.h"
 
@@ -14,11 +15,6 @@ using namespace orvella;
 using namespace orvella::spool;
 
 namespace {
-
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
-}
 
 // Printer names hold neither "\" nor ",", as on Windows.
 bool ValidPrinterName(LPCSTR name) {

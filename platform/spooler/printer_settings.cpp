@@ -1,6 +1,7 @@
 #include "platform/spooler/printer_settings.h"
 
 #include "platform/kernel/last_error.h"
+#include "platform/spooler/spool_error.h"
 
 #include <array>
 #include <strings.h>
@@ -13,11 +14,6 @@ constexpr std::array<const char*, 3> kDatatypes = {"RAW", "NT EMF 1.008", "TEXT"
 void Take(std::string& field, LPCSTR value) {
     if (value)
         field = value;
-}
-
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
 }
 
 } // namespace

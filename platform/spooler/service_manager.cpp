@@ -2,12 +2,14 @@
 
 #include "platform/kernel/handles.h"
 #include "platform/kernel/last_error.h"
+#include "platform/spooler/spool_error.h"
 #include "platform/spooler/store_file.h"
 
 #include <memory>
 #include <strings.h>
 
 using namespace orvella;
+using spool::Fail;
 
 namespace {
 
@@ -37,11 +39,6 @@ ServiceObject* Lookup(SC_HANDLE handle, bool manager) {
         return nullptr;
     }
     return object;
-}
-
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "platform/spooler/job_files.h"
 #include "platform/spooler/port_delivery.h"
 #include "platform/spooler/printer_settings.h"
+#include "platform/spooler/replace_file.h"
 #include "platform/spooler/shadow_file.h"
+#include "platform/spooler/spool_error.h"
 #include "platform/spooler/spool_paths.h"
 #include "platform/spooler/store_file.h"
 #include "platform/spooler/system_time.h"
@@ -22,11 +24,6 @@
 
 namespace orvella::spool {
 namespace {
-
-BOOL Fail(DWORD error) {
-    SetLastError(error);
-    return FALSE;
-}
 
 std::string UserName() {
     struct passwd pw {};
@@ -46,21 +43,6 @@ std::string MachineName() {
 bool Exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
-}
-
-// Replaces a file whole, so a reader sees the old or the new one.
-BOOL ReplaceFile(const std::string& path, const std::string& bytes) {
-    const std::string temp = path + ".new";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok =
-        fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    if (fd >= 0 && ::close(fd) != 0)
-        ok = false;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
-        return TRUE;
-    SetLastErrorFromErrno();
-    ::unlink(temp.c_str());
-    return FALSE;
 }
 
 // The spool file, held with no sharing and locked for as long as it is written.
@@ -117,7 +99,7 @@ std::unique_ptr<SpoolJob> SpoolJob::Start(const std::string& printer, const std:
         job->m_file.reset(CreateSpoolFile(id));
         if (!job->m_file)
             return FALSE;
-        if (!ReplaceFile(JobShadowFile(id), ShadowFileBytes(j))) {
+        if (!ReplaceFileWhole(JobShadowFile(id), ShadowFileBytes(j))) {
             job->m_file.reset();
             ::unlink(JobSpoolFile(id).c_str());
             return FALSE;
@@ -208,7 +190,7 @@ BOOL SpoolJob::Finish(DWORD pages, const std::string* shadow, DWORD* portError) 
         j->size = static_cast<DWORD>(std::min<std::uint64_t>(m_written, 0xFFFFFFFF));
         j->status = JOB_STATUS_PRINTING;
         m_job = *j;
-        return ReplaceFile(JobShadowFile(id), shadow ? *shadow : ShadowFileBytes(*j));
+        return ReplaceFileWhole(JobShadowFile(id), shadow ? *shadow : ShadowFileBytes(*j));
     });
     if (!spooled) {
         DWORD error = GetLastError();

@@ -3,6 +3,7 @@
 #include "platform/kernel/last_error.h"
 #include "platform/kernel/locations.h"
 #include "platform/kernel/unique_fd.h"
+#include "platform/spooler/replace_file.h"
 #include "platform/spooler/spool_paths.h"
 #include "platform/spooler/store_codec.h"
 
@@ -77,35 +78,9 @@ BOOL LoadLocked(StoreState& state) {
     return TRUE;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Writes a new file beside the store and renames it over the store.
 BOOL SaveLocked(const StoreState& state) {
-    const std::string temp = StorePath() + ".new";
-    UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    bool ok = fd && WriteAll(fd.get(), EncodeStore(state)) && ::fsync(fd.get()) == 0;
-    if (ok)
-        ok = ::close(fd.release()) == 0 && ::rename(temp.c_str(), StorePath().c_str()) == 0;
-    if (!ok) {
-        SetLastErrorFromErrno();
-        ::unlink(temp.c_str());
-        return FALSE;
-    }
-    UniqueFd folder(::open(SpoolRoot().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder)
-        ::fsync(folder.get());
-    return TRUE;
+    return ReplaceFileWhole(StorePath(), EncodeStore(state));
 }
 
 } // namespace

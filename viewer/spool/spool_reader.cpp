@@ -33,6 +33,14 @@ File OpenFile(const std::string& path, const char* mode) {
     return f;
 }
 
+// The file's length, read from its end; the position goes back to the start.
+long FileLength(std::FILE* f) {
+    std::fseek(f, 0, SEEK_END);
+    long length = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    return length;
+}
+
 bool ReadDword(std::FILE* f, DWORD& v) {
     if (std::fread(&v, sizeof v, 1, f) == 1)
         return true;
@@ -102,9 +110,7 @@ class SpoolBytes {
                              static_cast<int>(GetLastError()));
             return false;
         }
-        std::fseek(f.get(), 0, SEEK_END);
-        long length = std::ftell(f.get());
-        std::fseek(f.get(), 0, SEEK_SET);
+        long length = FileLength(f.get());
         if (length <= 0)
             return false;
         m_buffer = static_cast<BYTE*>(std::malloc(static_cast<size_t>(length)));
@@ -183,9 +189,7 @@ BOOL ReadShadowFile(const std::string& spoolFile, int* reverseOrder, int* pagesP
     File f = OpenFile(ShadowFilePath(spoolFile), "rb");
     if (!f)
         return FALSE;
-    std::fseek(f.get(), 0, SEEK_END);
-    long length = std::ftell(f.get());
-    std::fseek(f.get(), 0, SEEK_SET);
+    long length = FileLength(f.get());
     if (length <= 0)
         return FALSE;
     std::unique_ptr<BYTE, decltype(&std::free)> buffer(

@@ -32,9 +32,7 @@ TEST_F(ConcurrencyTest, ProcessesPrintingTogetherLoseNoJob) {
         waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    HANDLE h = Open("Orvella", PRINTER_ACCESS_USE);
-    std::vector<DWORD> ids = JobIds(h);
-    ClosePrinter(h);
+    std::vector<DWORD> ids = JobIds("Orvella");
     EXPECT_EQ(ids.size(), static_cast<size_t>(kProcesses * kJobs));
     EXPECT_EQ(std::set<DWORD>(ids.begin(), ids.end()).size(), ids.size());
 }

@@ -38,18 +38,9 @@ class PrintJobTest : public SpoolerTest {
     void SetUp() override { Install(); }
 
     DWORD JobStatus(DWORD id) {
-        HANDLE h = Open("Orvella", PRINTER_ACCESS_USE);
-        DWORD needed = 0, returned = 0, status = 0xFFFFFFFF;
-        EnumJobsA(h, 0, 100, 2, nullptr, 0, &needed, &returned);
-        std::vector<BYTE> buffer(needed + 1);
-        if (EnumJobsA(h, 0, 100, 2, buffer.data(), needed, &needed, &returned)) {
-            auto* jobs = reinterpret_cast<JOB_INFO_2A*>(buffer.data());
-            for (DWORD i = 0; i < returned; ++i)
-                if (jobs[i].JobId == id)
-                    status = jobs[i].Status;
-        }
-        ClosePrinter(h);
-        return status;
+        std::vector<BYTE> buffer;
+        JOB_INFO_2A job = FindJob("Orvella", id, buffer);
+        return job.JobId ? job.Status : 0xFFFFFFFF;
     }
 };
 
@@ -194,10 +185,8 @@ TEST_F(PrintJobTest, PrinterThatKeepsNoJobsLosesThemAfterThePort) {
     ASSERT_TRUE(SetPortCommand(kPort, "/bin/true", ""));
     DWORD id = Print("Plain", 1);
     ASSERT_NE(id, 0u);
-    HANDLE h = Open("Plain", PRINTER_ACCESS_USE);
-    EXPECT_TRUE(JobIds(h).empty());
+    EXPECT_TRUE(JobIds("Plain").empty());
     EXPECT_FALSE(fs::exists(spool::JobSpoolFile(id)));
-    ClosePrinter(h);
 }
 
 TEST_F(PrintJobTest, BadPagesAndJobsThatEndEarly) {
@@ -243,9 +232,7 @@ TEST_F(PrintJobTest, JobOfAKilledWriterIsReportedInError) {
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_EQ(WEXITSTATUS(status), 0);
-    HANDLE h = Open("Orvella", PRINTER_ACCESS_USE);
-    std::vector<DWORD> ids = JobIds(h);
-    ClosePrinter(h);
+    std::vector<DWORD> ids = JobIds("Orvella");
     ASSERT_EQ(ids.size(), 1u);
     EXPECT_EQ(JobStatus(ids[0]), JOB_STATUS_ERROR);
     // The store stays usable, and the next id is a new one.

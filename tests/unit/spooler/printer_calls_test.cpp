@@ -64,7 +64,7 @@ TEST_F(PrinterCallsTest, JobsAreListedInQueueOrderWithWindows) {
     for (int i = 0; i < 4; ++i)
         printed.push_back(Print("Orvella", i + 1));
     HANDLE h = Open("Orvella", PRINTER_ACCESS_USE);
-    EXPECT_EQ(JobIds(h), printed);
+    EXPECT_EQ(JobIds("Orvella"), printed);
 
     struct Window {
         DWORD first, count;
@@ -104,11 +104,11 @@ TEST_F(PrinterCallsTest, PurgeNeedsAdministerAndDeletesJobsWithTheirFiles) {
     HANDLE use = Open("Orvella", PRINTER_ACCESS_USE);
     EXPECT_FALSE(SetPrinterA(use, 0, nullptr, PRINTER_CONTROL_PURGE));
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(JobIds(use).size(), 2u);
+    EXPECT_EQ(JobIds("Orvella").size(), 2u);
 
     HANDLE all = Open("Orvella", PRINTER_ALL_ACCESS);
     EXPECT_TRUE(SetPrinterA(all, 0, nullptr, PRINTER_CONTROL_PURGE));
-    EXPECT_TRUE(JobIds(use).empty());
+    EXPECT_TRUE(JobIds("Orvella").empty());
     for (DWORD id : {a, b}) {
         EXPECT_FALSE(fs::exists(spool::JobSpoolFile(id)));
         EXPECT_FALSE(fs::exists(spool::JobShadowFile(id)));
@@ -128,7 +128,7 @@ TEST_F(PrinterCallsTest, CancelAndDeleteTakeOneJobAndIdsAreNeverReused) {
     EXPECT_FALSE(fs::exists(spool::JobSpoolFile(a)));
     EXPECT_FALSE(SetJobA(h, b, 0, nullptr, JOB_CONTROL_DELETE));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
-    EXPECT_TRUE(JobIds(h).empty());
+    EXPECT_TRUE(JobIds("Orvella").empty());
 
     DWORD c = Print("Orvella", 1);
     EXPECT_GT(c, b);

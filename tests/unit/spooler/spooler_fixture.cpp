@@ -97,16 +97,31 @@ HANDLE SpoolerTest::Open(const std::string& printer, DWORD access) {
     return h;
 }
 
-std::vector<DWORD> SpoolerTest::JobIds(HANDLE printer) {
-    DWORD needed = 0, returned = 0;
-    EnumJobsA(printer, 0, 0xFFFFFFFF, 2, nullptr, 0, &needed, &returned);
-    std::vector<BYTE> buffer(needed + 1);
-    std::vector<DWORD> ids;
-    if (!EnumJobsA(printer, 0, 0xFFFFFFFF, 2, buffer.data(), needed, &needed, &returned))
-        return ids;
+std::vector<JOB_INFO_2A> ListJobs(const std::string& printer, std::vector<BYTE>& buffer) {
+    HANDLE h = nullptr;
+    if (!OpenPrinterA(printer.c_str(), &h, nullptr))
+        return {};
+    DWORD needed = 0, count = 0;
+    EnumJobsA(h, 0, 0xFFFFFFFF, 2, nullptr, 0, &needed, &count);
+    buffer.assign(needed + 1, 0);
+    BOOL ok = EnumJobsA(h, 0, 0xFFFFFFFF, 2, buffer.data(), needed, &needed, &count);
+    ClosePrinter(h);
     auto* jobs = reinterpret_cast<JOB_INFO_2A*>(buffer.data());
-    for (DWORD i = 0; i < returned; ++i)
-        ids.push_back(jobs[i].JobId);
+    return ok ? std::vector<JOB_INFO_2A>(jobs, jobs + count) : std::vector<JOB_INFO_2A>();
+}
+
+JOB_INFO_2A FindJob(const std::string& printer, DWORD id, std::vector<BYTE>& buffer) {
+    for (const JOB_INFO_2A& job : ListJobs(printer, buffer))
+        if (job.JobId == id)
+            return job;
+    return JOB_INFO_2A{};
+}
+
+std::vector<DWORD> SpoolerTest::JobIds(const std::string& printer) {
+    std::vector<BYTE> buffer;
+    std::vector<DWORD> ids;
+    for (const JOB_INFO_2A& job : ListJobs(printer, buffer))
+        ids.push_back(job.JobId);
     return ids;
 }
 

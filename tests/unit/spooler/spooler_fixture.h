@@ -28,12 +28,18 @@ bool AddTestPrinter(const std::string& name, DWORD attributes);
 bool SetPortCommand(const std::string& port, const std::string& command,
                     const std::string& arguments);
 
+// The printer's jobs at level 2, packed into buffer; empty when they
+// cannot be listed.
+std::vector<JOB_INFO_2A> ListJobs(const std::string& printer, std::vector<BYTE>& buffer);
+// One of them; JobId 0 when it is not listed.
+JOB_INFO_2A FindJob(const std::string& printer, DWORD id, std::vector<BYTE>& buffer);
+
 class SpoolerTest : public ::testing::Test {
   protected:
     // Monitor, port, driver and the printer "Orvella" that keeps its jobs.
     void Install(DWORD attributes = kKeepAttributes);
     HANDLE Open(const std::string& printer, DWORD access);
-    std::vector<DWORD> JobIds(HANDLE printer);
+    std::vector<DWORD> JobIds(const std::string& printer);
     // A finished job of that many pages; 0 when it could not be printed.
     DWORD Print(const std::string& printer, int pages);
 

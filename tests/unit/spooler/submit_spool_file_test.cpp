@@ -16,20 +16,6 @@ class SubmitSpoolFileTest : public SpoolerTest {
         Install();
     }
     std::string Corpus(const std::string& name) { return SharedDir() + "/corpus/spl/" + name; }
-
-    JOB_INFO_2A Job(DWORD id, std::vector<BYTE>& buffer) {
-        HANDLE h = Open("Orvella", PRINTER_ACCESS_USE);
-        DWORD needed = 0, returned = 0;
-        EnumJobsA(h, 0, 100, 2, nullptr, 0, &needed, &returned);
-        buffer.resize(needed);
-        EnumJobsA(h, 0, 100, 2, buffer.data(), needed, &needed, &returned);
-        ClosePrinter(h);
-        auto* jobs = reinterpret_cast<JOB_INFO_2A*>(buffer.data());
-        for (DWORD i = 0; i < returned; ++i)
-            if (jobs[i].JobId == id)
-                return jobs[i];
-        return JOB_INFO_2A{};
-    }
 };
 
 TEST_F(SubmitSpoolFileTest, RealEmfSpoolFilesKeepTheirBytes) {
@@ -48,7 +34,7 @@ TEST_F(SubmitSpoolFileTest, RealEmfSpoolFilesKeepTheirBytes) {
         EXPECT_EQ(ReadFile(spool::JobSpoolFile(job.id)), ReadFile(Corpus(c.file))) << c.file;
         EXPECT_GT(ReadFile(spool::JobShadowFile(job.id)).size(), 364u);
         std::vector<BYTE> buffer;
-        JOB_INFO_2A info = Job(job.id, buffer);
+        JOB_INFO_2A info = FindJob("Orvella", job.id, buffer);
         ASSERT_EQ(info.JobId, job.id);
         EXPECT_STREQ(info.pDatatype, c.datatype);
         EXPECT_EQ(info.TotalPages, c.pages);
@@ -56,7 +42,9 @@ TEST_F(SubmitSpoolFileTest, RealEmfSpoolFilesKeepTheirBytes) {
     SubmittedJob named;
     ASSERT_TRUE(SubmitSpoolFile("Orvella", Corpus("EMFSpoolfileReader_00003.SPL"), "", "", named));
     std::vector<BYTE> buffer;
-    EXPECT_EQ(std::string(Job(named.id, buffer).pDocument).rfind("C:\\Merrion Computing", 0), 0u);
+    EXPECT_EQ(std::string(FindJob("Orvella", named.id, buffer).pDocument)
+                  .rfind("C:\\Merrion Computing", 0),
+              0u);
 }
 
 TEST_F(SubmitSpoolFileTest, GivenShadowFileIsTakenAsItStands) {
@@ -69,7 +57,7 @@ TEST_F(SubmitSpoolFileTest, GivenShadowFileIsTakenAsItStands) {
     ASSERT_TRUE(SubmitSpoolFile("Orvella", Corpus("FP01166.SPL"), shadow, "Title", job));
     EXPECT_EQ(ReadFile(spool::JobShadowFile(job.id)), bytes);
     std::vector<BYTE> buffer;
-    EXPECT_STREQ(Job(job.id, buffer).pDocument, "Title");
+    EXPECT_STREQ(FindJob("Orvella", job.id, buffer).pDocument, "Title");
 }
 
 TEST_F(SubmitSpoolFileTest, UnusableInputFailsClearly) {
@@ -91,9 +79,7 @@ TEST_F(SubmitSpoolFileTest, UnusableInputFailsClearly) {
         EXPECT_FALSE(SubmitSpoolFile(c.printer, c.spool, c.shadow, "", job)) << c.spool;
         EXPECT_EQ(GetLastError(), c.error) << c.spool;
     }
-    HANDLE h = Open("Orvella", PRINTER_ACCESS_USE);
-    EXPECT_TRUE(JobIds(h).empty());
-    ClosePrinter(h);
+    EXPECT_TRUE(JobIds("Orvella").empty());
 }
 
 } // namespace
