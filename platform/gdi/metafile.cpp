@@ -1,5 +1,6 @@
 #include "platform/gdi/metafile.h"
 
+#include "platform/dib/rop.h"
 #include "platform/gdi/emf_decoder.h"
 #include "platform/gdi/gdi_constants.h"
 #include "platform/kernel/last_error.h"
@@ -50,6 +51,40 @@ bool ReadWholeFile(const char* path, std::vector<BYTE>& out) {
     return ok;
 }
 
+bool CombinesWithDestination(const std::vector<BYTE>& bytes) {
+    bool combines = false;
+    emf::WalkRecords(emf::Bytes(bytes.data(), bytes.size()), [&](const emf::Record& r) {
+        DWORD rop = SRCCOPY;
+        switch (r.Type()) {
+        case EMR_SETROP2: {
+            EMRDWORD_ rec;
+            combines = r.Fixed(rec) && rec.value != static_cast<DWORD>(R2_COPYPEN);
+            break;
+        }
+        case EMR_BITBLT:
+        case EMR_STRETCHBLT:
+        case EMR_MASKBLT: {
+            EMRBITBLT rec;
+            if (r.Fixed(rec))
+                rop = rec.dwRop;
+            break;
+        }
+        case EMR_STRETCHDIBITS: {
+            EMRSTRETCHDIBITS rec;
+            if (r.Fixed(rec))
+                rop = rec.dwRop;
+            break;
+        }
+        default:
+            break;
+        }
+        if (!combines)
+            combines = dib::RopUsesDestination(dib::RopIndex(rop)) && rop != ROP_NOP;
+        return !combines;
+    });
+    return combines;
+}
+
 } // namespace
 
 bool WriteBytesToFile(const char* path, const std::vector<BYTE>& bytes) {
@@ -93,6 +128,7 @@ HENHMETAFILE AdoptEnhMetaFileBytes(std::vector<BYTE> bytes) {
     if (file->header.nBytes >= file->header.nSize && file->header.nBytes < bytes.size())
         bytes.resize(file->header.nBytes);
     file->bytes = std::move(bytes);
+    file->combinesWithDestination = CombinesWithDestination(file->bytes);
     return static_cast<HENHMETAFILE>(AddObject(std::move(file)));
 }
 

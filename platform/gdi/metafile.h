@@ -28,6 +28,10 @@ class EnhMetaFile : public GdiObject {
     DWORD ObjectType() const override;
     std::vector<BYTE> bytes;
     ENHMETAHEADER header{};
+    // Some record combines with the destination (a raster operation other
+    // than a plain copy): devices without pixels to read need it drawn on
+    // pixels first.
+    bool combinesWithDestination = false;
 };
 
 // Validates and takes the bytes; NULL with ERROR_INVALID_DATA when they are

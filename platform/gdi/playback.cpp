@@ -5,9 +5,11 @@
 #include "platform/gdi/metafile.h"
 #include "platform/gdi/playback_records.h"
 #include "platform/gdi/recorder.h"
+#include "platform/gdi/saturate.h"
 #include "platform/gdi/state.h"
 #include "platform/kernel/last_error.h"
 
+#include <QPaintEngine>
 #include <vector>
 
 using namespace orvella::gdi;
@@ -141,11 +143,60 @@ BOOL Play(HDC hdc, HENHMETAFILE hemf, const RECT* rect, ENHMFENUMPROC proc, LPVO
     return ok ? TRUE : FALSE;
 }
 
+// Printers and vector devices draw raster operations as plain copies: a
+// page that combines with the destination is drawn on pixels first, at the
+// device's resolution (halved until it fits), then placed as one image.
+bool NeedsPixels(const DeviceContext& dc, const EnhMetaFile& file) {
+    if (dc.Kind() != DcKind::Device || !dc.device || !file.combinesWithDestination)
+        return false;
+    QPaintEngine* engine = dc.device->paintEngine();
+    return engine && engine->type() != QPaintEngine::Raster;
+}
+
+BOOL PlayThroughPixels(DeviceContext& dc, HENHMETAFILE hemf, const RECT& rect) {
+    constexpr double kMaxPixels = 64.0 * 1024 * 1024;
+    QRectF target = dc.ToDevice().mapRect(
+        QRectF(QPointF(rect.left, rect.top), QPointF(rect.right, rect.bottom)));
+    QRectF visible = target & QRectF(QPointF(0, 0), QSizeF(dc.DeviceSize()));
+    if (visible.isEmpty())
+        return TRUE;
+    double scale = 1;
+    while (visible.width() * visible.height() * scale * scale > kMaxPixels)
+        scale /= 2;
+    QImage pixels(std::max(1, CeilSat(visible.width() * scale)),
+                  std::max(1, CeilSat(visible.height() * scale)), QImage::Format_RGB32);
+    if (pixels.isNull()) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+    pixels.fill(Qt::white);
+    HDC raster = CreateDCForPaintDevice(&pixels, pixels.width(), pixels.height(),
+                                        dc.DeviceCaps(LOGPIXELSX), dc.DeviceCaps(LOGPIXELSY));
+    SetAntialiasing(raster, dc.antialias);
+    // The page's rectangle in the image's pixels.
+    RECT inImage{RoundSat((target.left() - visible.left()) * scale),
+                 RoundSat((target.top() - visible.top()) * scale),
+                 RoundSat((target.right() - visible.left()) * scale),
+                 RoundSat((target.bottom() - visible.top()) * scale)};
+    BOOL ok = Play(raster, hemf, &inImage, nullptr, nullptr);
+    DeleteDC(raster);
+    if (QPainter* painter = dc.Painter()) {
+        painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter->drawImage(visible, pixels);
+    }
+    return ok;
+}
+
 } // namespace
 
 BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE hemf, const RECT* rect) {
-    if (!FindDC(hdc))
+    auto dc = FindDC(hdc);
+    if (!dc)
         return FALSE;
+    auto file = FindEnhMetaFile(hemf);
+    if (file && rect && NeedsPixels(*dc, *file))
+        return PlayThroughPixels(*dc, hemf, *rect);
     return Play(hdc, hemf, rect, nullptr, nullptr);
 }
 

@@ -1,7 +1,10 @@
 // A seeded random stream of drawing calls drawn straight onto a raster
 // context and recorded into a metafile that is then played must give the
 // same picture.
+#include "tests/support/temp_root.h"
 #include "tests/unit/gdi/canvas.h"
+
+#include <QPdfWriter>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -224,6 +227,41 @@ TEST(RoundTrip, FixedMappingModesMeasureTheRecordingDevice) {
     EXPECT_EQ(c.At(10, 10), RGB(255, 0, 0));
     EXPECT_EQ(c.At(100, 100), RGB(255, 255, 255));
     DeleteEnhMetaFile(emf);
+}
+
+} // namespace
+
+namespace {
+
+// A page with a black square, and optionally an inverting blit over half of it.
+HENHMETAFILE SquarePage(bool invert) {
+    RECT frame = ExactFrame(216);
+    HDC meta = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+    SelectObject(meta, GetStockObject(BLACK_BRUSH));
+    Rectangle(meta, 20, 20, 120, 120);
+    if (invert)
+        PatBlt(meta, 20, 20, 50, 100, DSTINVERT);
+    return CloseEnhMetaFile(meta);
+}
+
+TEST(RoundTrip, PagesThatCombineWithTheDestinationReachVectorDevicesAsPixels) {
+    orvella::test::TempRoot root;
+    for (bool invert : {false, true}) {
+        QString path = QString::fromStdString(root / (invert ? "inverted.pdf" : "plain.pdf"));
+        {
+            QPdfWriter pdf(path);
+            pdf.setResolution(72);
+            HDC dc = orvella::gdi::CreateDCForPaintDevice(&pdf, pdf.width(), pdf.height(), 72, 72);
+            HENHMETAFILE page = SquarePage(invert);
+            RECT r{0, 0, 216, 216};
+            EXPECT_TRUE(PlayEnhMetaFile(dc, page, &r));
+            DeleteEnhMetaFile(page);
+            DeleteDC(dc);
+        }
+        std::string pdfBytes = orvella::test::ReadFile(path.toStdString());
+        ASSERT_FALSE(pdfBytes.empty());
+        EXPECT_EQ(pdfBytes.find("/Subtype /Image") != std::string::npos, invert) << invert;
+    }
 }
 
 } // namespace
