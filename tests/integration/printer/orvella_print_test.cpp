@@ -6,6 +6,7 @@
 #include "platform/spooler/spool_paths.h"
 #include "platform/spooler/winspool.h"
 #include "tests/integration/printer/setup_folder_copy.h"
+#include "tests/unit/spooler/spooler_fixture.h"
 #include "tests/unit/spooler/test_emf.h"
 
 #include <gtest/gtest.h>
@@ -75,18 +76,7 @@ class OrvellaPrintTest : public ::testing::Test {
         WriteFile(path, MakeEmf(tag));
         return path;
     }
-    std::vector<JOB_INFO_2A> Jobs(std::vector<BYTE>& buffer) {
-        HANDLE h = nullptr;
-        if (!OpenPrinterA("Orvella", &h, nullptr))
-            return {};
-        DWORD needed = 0, count = 0;
-        EnumJobsA(h, 0, 100, 2, nullptr, 0, &needed, &count);
-        buffer.resize(needed);
-        EnumJobsA(h, 0, 100, 2, buffer.data(), needed, &needed, &count);
-        ClosePrinter(h);
-        auto* jobs = reinterpret_cast<JOB_INFO_2A*>(buffer.data());
-        return {jobs, jobs + count};
-    }
+    std::vector<JOB_INFO_2A> Jobs(std::vector<BYTE>& buffer) { return ListJobs("Orvella", buffer); }
 
     SetupFolderCopy m_copy;
 };
