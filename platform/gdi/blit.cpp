@@ -49,10 +49,12 @@ QRect DeviceRect(const QRectF& logical, const QTransform& t, bool& mirrorX, bool
     QPointF b = t.map(logical.bottomRight());
     mirrorX = b.x() < a.x();
     mirrorY = b.y() < a.y();
-    int left = RoundSat(std::min(a.x(), b.x()));
-    int right = RoundSat(std::max(a.x(), b.x()));
-    int top = RoundSat(std::min(a.y(), b.y()));
-    int bottom = RoundSat(std::max(a.y(), b.y()));
+    // A mirrored extent covers the pixels from its start back to one past
+    // its end: x = 3 and width -4 are pixels 3 down to 0.
+    int left = RoundSat(std::min(a.x(), b.x())) + (mirrorX ? 1 : 0);
+    int right = RoundSat(std::max(a.x(), b.x())) + (mirrorX ? 1 : 0);
+    int top = RoundSat(std::min(a.y(), b.y())) + (mirrorY ? 1 : 0);
+    int bottom = RoundSat(std::max(a.y(), b.y())) + (mirrorY ? 1 : 0);
     return QRect(left, top, right - left, bottom - top);
 }
 
@@ -130,6 +132,27 @@ void GeneralBlit(DeviceContext& dc, QPainter& painter, const QRect& device, cons
 
 } // namespace
 
+bool FitSourceToImage(BlitSource& source, QRectF& dest) {
+    QRectF& src = source.rect;
+    if (src.width() < 0) {
+        src = QRectF(src.right(), src.top(), -src.width(), src.height());
+        dest = QRectF(dest.right(), dest.top(), -dest.width(), dest.height());
+    }
+    if (src.height() < 0) {
+        src = QRectF(src.left(), src.bottom(), src.width(), -src.height());
+        dest = QRectF(dest.left(), dest.bottom(), dest.width(), -dest.height());
+    }
+    QRectF inside = src & QRectF(QPointF(0, 0), QSizeF(source.image.size()));
+    if (inside.isEmpty() || src.width() <= 0 || src.height() <= 0)
+        return false;
+    double sx = dest.width() / src.width(), sy = dest.height() / src.height();
+    dest = QRectF(dest.left() + (inside.left() - src.left()) * sx,
+                  dest.top() + (inside.top() - src.top()) * sy, inside.width() * sx,
+                  inside.height() * sy);
+    src = inside;
+    return true;
+}
+
 QImage KeyOut(const QImage& image, COLORREF key) {
     QImage keyed = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QRgb k = ColorOf(key).rgb() & 0x00FFFFFF;
@@ -158,18 +181,32 @@ bool SourceFromContext(DeviceContext& src, int x, int y, int width, int height, 
     Bitmap* surface = src.Surface();
     if (!surface)
         return false;
-    QRectF device = src.ToDevice().mapRect(QRectF(x, y, width, height).normalized());
-    QRect whole = AlignedRect(device);
-    out.image = surface->bitsPixel == 1 ? surface->LogicalImage().copy(whole)
-                                        : ReadSurface(*surface, whole);
-    out.rect = QRectF(0, 0, whole.width(), whole.height());
+    QTransform t = src.ToDevice();
+    QPointF from = t.map(QPointF(x, y));
+    QPointF to = t.map(QPointF(double(x) + width, double(y) + height));
+    // Only the pixels the surface has are copied; the rectangle keeps its
+    // direction, so a negative size still mirrors.
+    QRect part = AlignedRect(QRectF(from, to)) & QRect(0, 0, surface->Width(), surface->Height());
+    out.image = part.isEmpty()            ? QImage()
+                : surface->bitsPixel == 1 ? surface->LogicalImage().copy(part)
+                                          : ReadSurface(*surface, part);
+    out.rect = QRectF(from - QPointF(part.topLeft()), to - QPointF(part.topLeft()));
     out.monoFromContext = surface->bitsPixel == 1;
     out.bkColor = src.state.bkColor;
     return true;
 }
 
-BOOL BlitToContext(DeviceContext& dc, const QRectF& destLogical, const BlitSource* source,
-                   DWORD rop, const QImage* mask, DWORD backRop) {
+BOOL BlitToContext(DeviceContext& dc, const QRectF& requested, const BlitSource* given, DWORD rop,
+                   const QImage* mask, DWORD backRop) {
+    QRectF destLogical = requested;
+    BlitSource fitted;
+    const BlitSource* source = nullptr;
+    if (given && !given->image.isNull()) {
+        fitted = *given;
+        if (!FitSourceToImage(fitted, destLogical))
+            return TRUE; // the source holds none of the pixels asked for
+        source = &fitted;
+    }
     BYTE index = dib::RopIndex(rop);
     if (index == 0xAA && !mask)
         return TRUE;

@@ -22,6 +22,11 @@ struct BlitSource {
     COLORREF bkColor = RGB(255, 255, 255);
 };
 
+// Cuts the source rectangle to the pixels the image has, and the
+// destination with it in proportion; false when nothing is left. Negative
+// source sizes become a mirrored destination.
+bool FitSourceToImage(BlitSource& source, QRectF& dest);
+
 // Draws into the logical rectangle (negative sizes mirror). With mask, the
 // fore operation applies where the mask bit is 1 and backRop where it is 0.
 BOOL BlitToContext(DeviceContext& dc, const QRectF& destLogical, const BlitSource* source,

@@ -372,7 +372,16 @@ void Recorder::RegionDraw(DWORD type, const QRegion& region, const Brush* brush,
     }
 }
 
-void Recorder::Blt(const QRectF& dest, DWORD rop, const BlitSource* source) {
+void Recorder::Blt(const QRectF& requested, DWORD rop, const BlitSource* given) {
+    QRectF dest = requested;
+    BlitSource fitted;
+    const BlitSource* source = nullptr;
+    if (given && !given->image.isNull()) {
+        fitted = *given;
+        if (!FitSourceToImage(fitted, dest))
+            return;
+        source = &fitted;
+    }
     EMRSTRETCHBLT rec{};
     EMRBITBLT& b = rec.blt;
     b.xDest = RoundSat(dest.x());

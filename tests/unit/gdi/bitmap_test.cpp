@@ -231,3 +231,21 @@ TEST(Brushes, DibPatternBrushTilesFromTheBrushOrigin) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StretchBlt, NegativeSizesMirrorAndMissingSourcePixelsDrawNothing) {
+    Canvas source(4, 1);
+    SetPixel(source.dc(), 0, 0, RGB(255, 0, 0));
+    Canvas c(4, 2);
+    SetStretchBltMode(c.dc(), COLORONCOLOR);
+    ASSERT_TRUE(StretchBlt(c.dc(), 3, 0, -4, 1, source.dc(), 0, 0, 4, 1, SRCCOPY));
+    EXPECT_EQ(c.At(3, 0), RGB(255, 0, 0));
+    EXPECT_EQ(c.At(0, 0), RGB(255, 255, 255));
+    // A source rectangle half outside its bitmap copies only the half inside.
+    ASSERT_TRUE(StretchBlt(c.dc(), 0, 1, 4, 1, source.dc(), -2, 0, 4, 1, SRCCOPY));
+    EXPECT_EQ(c.At(2, 1), RGB(255, 0, 0));
+    EXPECT_EQ(c.At(3, 1), RGB(255, 255, 255));
+}
+
+} // namespace
