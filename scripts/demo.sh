@@ -14,7 +14,7 @@ printf '[debug]\noutlog=Yes\n' > "$bin/config.ini"
 export ORVELLA_ROOT="$root"
 echo "Starting $bin/Orvella (ORVELLA_ROOT=$root)"
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY "$bin/Orvella" || status=$?
+env -u DISPLAY -u WAYLAND_DISPLAY -u TMP -u TMPDIR "$bin/Orvella" || status=$?
 echo "Orvella ended with exit code $status"
 echo "option.ini:  $(ls "$bin/option.ini" 2>/dev/null || find "$root" -name option.ini)"
 echo "work folder: $bin/work"

@@ -73,7 +73,22 @@ std::string DocumentsDir() {
     return dir.empty() ? Home() : dir;
 }
 
-std::string TempDir() {
+namespace {
+
+// A folder of the user's own, mode 0700; "" when it cannot be made or
+// belongs to someone else.
+std::string PrivateFolder(const std::string& dir) {
+    if (!MakeDirectories(dir, true))
+        return {};
+    struct stat st {};
+    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
+        return {};
+    if ((st.st_mode & 077) != 0 && chmod(dir.c_str(), 0700) != 0)
+        return {};
+    return dir;
+}
+
+std::string SharedTempBase() {
     for (const char* name : {"TMP", "TMPDIR"}) {
         std::string v = Env(name);
         if (!v.empty())
@@ -82,25 +97,31 @@ std::string TempDir() {
     return "/tmp";
 }
 
-std::string SessionDir() {
-    std::string dir;
-    std::string root = Env("ORVELLA_ROOT");
-    if (!root.empty()) {
-        dir = root + "/session";
-    } else {
-        std::string runtime = Env("XDG_RUNTIME_DIR");
-        dir = runtime.empty() ? TempDir() + "/orvella-" + std::to_string(getuid())
-                              : runtime + "/orvella";
+} // namespace
+
+std::string TempDir() {
+    for (const char* name : {"TMP", "TMPDIR"}) {
+        std::string v = Env(name);
+        if (!v.empty())
+            return v;
     }
-    if (!MakeDirectories(dir, true))
-        return {};
-    struct stat st {};
+    std::string root = Env("ORVELLA_ROOT");
+    if (!root.empty())
+        return PrivateFolder(root + "/tmp");
+    // The viewer clears *.emf and *.spl from its temporary folder, so it
+    // must be the user's own, as a Windows user's temporary folder is.
+    std::string dir = PrivateFolder("/tmp/orvella-temp-" + std::to_string(getuid()));
+    return dir.empty() ? PrivateFolder(UserStateDir() + "/tmp") : dir;
+}
+
+std::string SessionDir() {
+    std::string root = Env("ORVELLA_ROOT");
+    if (!root.empty())
+        return PrivateFolder(root + "/session");
     // Named objects must not be shared with, or planted by, another user.
-    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
-        return {};
-    if ((st.st_mode & 077) != 0 && chmod(dir.c_str(), 0700) != 0)
-        return {};
-    return dir;
+    std::string runtime = Env("XDG_RUNTIME_DIR");
+    return PrivateFolder(runtime.empty() ? SharedTempBase() + "/orvella-" + std::to_string(getuid())
+                                         : runtime + "/orvella");
 }
 
 bool MakeDirectories(const std::string& path, bool privateMode) {

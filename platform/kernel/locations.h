@@ -7,10 +7,12 @@
 namespace orvella {
 
 // Each returns a folder path without a trailing "/", creating nothing.
-std::string SystemRootDir();   // Windows, system32, the spool folder, HKLM
-std::string UserConfigDir();   // HKCU, WIN.INI
-std::string UserStateDir();    // the diagnostic log
-std::string DocumentsDir();    // the Personal folder
+std::string SystemRootDir(); // Windows, system32, the spool folder, HKLM
+std::string UserConfigDir(); // HKCU, WIN.INI
+std::string UserStateDir();  // the diagnostic log
+std::string DocumentsDir();  // the Personal folder
+// TMP or TMPDIR when set; else a folder of the user's own (mode 0700,
+// created), below ORVELLA_ROOT when that is set. "" when none can be made.
 std::string TempDir();
 
 // The session folder for named objects; created with mode 0700 on first use.

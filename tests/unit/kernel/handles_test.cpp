@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +63,27 @@ TEST(Locations, AllLiveBelowTheRootAndTheSessionIsPrivate) {
     for (const std::string& dir : {orvella::SystemRootDir(), orvella::UserConfigDir(),
                                    orvella::UserStateDir(), orvella::DocumentsDir()})
         EXPECT_EQ(dir.rfind(root.path() + "/", 0), 0u) << dir;
+    // Without TMP the temporary folder is private: the viewer empties it of
+    // page files, which must never reach another program's files.
+    std::string tmp = getenv("TMP") ? getenv("TMP") : "";
+    std::string tmpdir = getenv("TMPDIR") ? getenv("TMPDIR") : "";
+    unsetenv("TMP");
+    unsetenv("TMPDIR");
+    std::string temp = orvella::TempDir();
+    unsetenv("ORVELLA_ROOT");
+    std::string userTemp = orvella::TempDir();
+    setenv("ORVELLA_ROOT", root.path().c_str(), 1);
+    if (!tmp.empty())
+        setenv("TMP", tmp.c_str(), 1);
+    if (!tmpdir.empty())
+        setenv("TMPDIR", tmpdir.c_str(), 1);
+    EXPECT_EQ(temp, root.path() + "/tmp");
+    for (const std::string& dir : {temp, userTemp}) {
+        struct stat st {};
+        ASSERT_EQ(stat(dir.c_str(), &st), 0) << dir;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << dir;
+        EXPECT_EQ(st.st_uid, getuid()) << dir;
+    }
     std::string session = orvella::SessionDir();
     ASSERT_FALSE(session.empty());
     struct stat st {};
