@@ -128,3 +128,54 @@ TEST(Corpus, DrawingMatchesWindowsRenderings) {
 }
 
 } // namespace
+
+namespace {
+
+// Each file at the size of LibreOffice's 150 dpi rendering, compared with it
+// on images reduced to 100 pixels. Renderers of other programs differ from
+// each other by a median of 5 to 6 on this measure.
+TEST(Corpus, CloseToAnotherRendererOnMostFiles) {
+    std::string shared = orvella::test::SharedDir();
+    if (shared.empty())
+        GTEST_SKIP() << "the shared corpus is not beside the checkout";
+    std::vector<double> differences;
+    std::vector<std::string> blank;
+    for (const char* folder : {"libemf2svg", "libreoffice-emfio", "pillow"}) {
+        for (const fs::path& file : Files(shared + "/corpus/emf/" + folder)) {
+            std::string name = std::string(folder) + "/" + file.filename().string();
+            QImage ref(QString::fromStdString(shared + "/corpus/ref/libreoffice/" + name + ".png"));
+            HENHMETAFILE emf = GetEnhMetaFileA(file.c_str());
+            if (ref.isNull() || !emf) {
+                DeleteEnhMetaFile(emf);
+                continue;
+            }
+            Canvas canvas(ref.width(), ref.height(), true);
+            RECT r{0, 0, ref.width(), ref.height()};
+            PlayEnhMetaFile(canvas.dc(), emf, &r);
+            DeleteEnhMetaFile(emf);
+            QImage ours = canvas.Image();
+            differences.push_back(orvella::test::MeanDifference(ours, ref, 100));
+            QImage refRgb = ref.convertToFormat(QImage::Format_RGB32);
+            bool refDraws = false;
+            for (int y = 0; y < refRgb.height() && !refDraws; ++y)
+                for (int x = 0; x < refRgb.width() && !refDraws; ++x)
+                    refDraws = (refRgb.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+            if (refDraws && canvas.Count(RGB(255, 255, 255)) == ref.width() * ref.height())
+                blank.push_back(name);
+        }
+    }
+    ASSERT_GT(differences.size(), 200u);
+    std::sort(differences.begin(), differences.end());
+    double median = differences[differences.size() / 2];
+    std::printf(
+        "%zu files: median difference %.2f, %zu drawn blank where the other renderer draws\n",
+        differences.size(), median, blank.size());
+    for (const std::string& name : blank)
+        std::printf("  blank: %s\n", name.c_str());
+    EXPECT_LT(median, 3.0);
+    // Only files whose drawing is all in records of the extended format,
+    // which this engine leaves to a later layer, stay blank.
+    EXPECT_LE(blank.size(), 3u);
+}
+
+} // namespace
