@@ -165,7 +165,7 @@ BOOL TextRun(HDC hdc, int x, int y, UINT options, const RECT* rect, std::u16stri
         QTransform back = t.inverted(&ok);
         double end = (s.textAlign & TA_RIGHT) ? offset.x() : offset.x() + run.width;
         if (ok)
-            dc->state.position = back.map(local.map(QPointF(end, 0)));
+            dc->state.position = back.map(local.map(QPointF(end, run.rise)));
     }
     if (dc->path.open) {
         QPainterPath glyphs;
