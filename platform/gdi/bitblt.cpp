@@ -56,10 +56,10 @@ BOOL PatBltWithBrush(HDC hdc, const RECT& rect, const std::shared_ptr<Brush>& br
     if (!dc)
         return FALSE;
     std::shared_ptr<Brush> saved = dc->state.brush;
-    HGDIOBJ previous = saved.get();
+    HGDIOBJ previous = HandleOf(saved);
     bool swap = brush != saved;
     if (swap)
-        SelectObject(hdc, brush.get());
+        SelectObject(hdc, brush->handle);
     BOOL ok = PatBlt(hdc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, rop);
     if (swap) {
         if (FindObject(previous))

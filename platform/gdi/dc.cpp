@@ -143,13 +143,13 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
         return nullptr;
     HGDIOBJ previous = nullptr;
     if (auto pen = std::dynamic_pointer_cast<Pen>(found)) {
-        previous = dc->state.pen.get();
+        previous = HandleOf(dc->state.pen);
         dc->state.pen = pen;
     } else if (auto brush = std::dynamic_pointer_cast<Brush>(found)) {
-        previous = dc->state.brush.get();
+        previous = HandleOf(dc->state.brush);
         dc->state.brush = brush;
     } else if (auto font = std::dynamic_pointer_cast<Font>(found)) {
-        previous = dc->state.font.get();
+        previous = HandleOf(dc->state.font);
         dc->state.font = font;
     } else if (auto bitmap = std::dynamic_pointer_cast<Bitmap>(found)) {
         if (dc->Kind() != DcKind::Memory || (bitmap->selected && bitmap != dc->bitmap)) {
@@ -157,7 +157,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
             return nullptr;
         }
         dc->EndPainting();
-        previous = dc->bitmap.get();
+        previous = HandleOf(dc->bitmap);
         if (dc->bitmap)
             dc->bitmap->selected = false;
         dc->bitmap = bitmap;
@@ -184,15 +184,15 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
         return nullptr;
     switch (type) {
     case OBJ_PEN:
-        return dc->state.pen.get();
+        return HandleOf(dc->state.pen);
     case OBJ_BRUSH:
-        return dc->state.brush.get();
+        return HandleOf(dc->state.brush);
     case OBJ_FONT:
-        return dc->state.font.get();
+        return HandleOf(dc->state.font);
     case OBJ_BITMAP:
-        return dc->bitmap.get();
+        return HandleOf(dc->bitmap);
     case OBJ_PAL:
-        return dc->palette.get();
+        return HandleOf(dc->palette);
     default:
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/kernel/last_error.h"
 
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
@@ -11,6 +12,8 @@ namespace {
 struct Table {
     std::mutex mutex;
     std::unordered_map<const void*, std::shared_ptr<GdiObject>> objects;
+    // Handle values count up in steps of 4, like pointers to aligned data.
+    std::uintptr_t next = 0x10000;
 };
 
 Table& TheTable() {
@@ -27,9 +30,11 @@ HGDIOBJ AddObject(std::shared_ptr<GdiObject> object) {
     }
     Table& table = TheTable();
     std::lock_guard lock(table.mutex);
-    const void* key = object.get();
-    table.objects[key] = std::move(object);
-    return const_cast<void*>(key);
+    HGDIOBJ handle = reinterpret_cast<HGDIOBJ>(table.next);
+    table.next += 4;
+    object->handle = handle;
+    table.objects[handle] = std::move(object);
+    return handle;
 }
 
 std::shared_ptr<GdiObject> FindObject(const void* handle) {

@@ -1,7 +1,8 @@
 // One process-wide table for every GDI handle (objects, device contexts,
 // metafiles): a stale or foreign handle is refused with ERROR_INVALID_HANDLE
 // instead of crashing, and an object stays alive while a device context
-// still holds it, even after its handle was deleted.
+// still holds it, even after its handle was deleted. Handles are never
+// reused, so a stale one cannot name a newer object.
 #pragma once
 
 #include "platform/base/wintypes.h"
@@ -17,9 +18,11 @@ class GdiObject {
     virtual DWORD ObjectType() const = 0;
     // Stock objects ignore DeleteObject.
     bool stock = false;
+    // The object's handle once it is in the table.
+    HGDIOBJ handle = nullptr;
 };
 
-// Adds an object; its handle is its address. NULL when out of memory.
+// Adds an object under a new handle. NULL when out of memory.
 HGDIOBJ AddObject(std::shared_ptr<GdiObject> object);
 // The live object behind a handle, or nullptr with ERROR_INVALID_HANDLE.
 std::shared_ptr<GdiObject> FindObject(const void* handle);
@@ -35,8 +38,9 @@ template <class T> std::shared_ptr<T> Find(const void* handle) {
 // Drops the table's reference; FALSE when the handle is unknown.
 BOOL RemoveObject(const void* handle);
 
-template <class H> H HandleOf(const GdiObject* object) {
-    return reinterpret_cast<H>(const_cast<GdiObject*>(object));
+// The handle of an object that may be absent.
+inline HGDIOBJ HandleOf(const std::shared_ptr<GdiObject>& object) {
+    return object ? object->handle : nullptr;
 }
 
 } // namespace orvella::gdi

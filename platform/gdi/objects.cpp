@@ -259,7 +259,7 @@ HGDIOBJ GetStockObject(int index) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    return TheStock().objects[index].get();
+    return TheStock().objects[index]->handle;
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
