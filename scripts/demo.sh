@@ -10,7 +10,11 @@ bash "$top/scripts/build.sh" "$top/build"
 
 bin="$top/build/bin"
 root="$top/build/demo"
-pkill -TERM -f "^$bin/Orvella$" 2>/dev/null || true
+stop_viewer() {
+  pkill -TERM -f "^$bin/Orvella$" 2>/dev/null || true
+  for _ in $(seq 50); do pgrep -f "^$bin/Orvella$" >/dev/null || break; sleep 0.1; done
+}
+stop_viewer
 rm -rf "$root"
 mkdir -p "$root"
 export ORVELLA_ROOT="$root"
@@ -34,8 +38,7 @@ echo "work folder: $bin/work"
 ls -l "$bin/work" | sed 's/^/  /'
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: stopping the viewer (it deletes the job and its work files)."
-  pkill -TERM -f "^$bin/Orvella$" || true
-  for _ in $(seq 50); do pgrep -f "^$bin/Orvella$" >/dev/null || break; sleep 0.1; done
+  stop_viewer
   sed 's/^/  | /' "$log"
 else
   echo "The viewer shows the pages; close its window to end it."
