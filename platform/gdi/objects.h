@@ -83,7 +83,6 @@ class Font : public GdiObject {
 class Palette : public GdiObject {
   public:
     DWORD ObjectType() const override { return OBJ_PAL; }
-    std::vector<DWORD> entries;
 };
 
 std::shared_ptr<Pen> StockPen(int index);
