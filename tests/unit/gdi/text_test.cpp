@@ -177,3 +177,41 @@ TEST_F(TextTest, DrawTextPlacesASingleLineInItsRectangle) {
 }
 
 } // namespace
+
+namespace {
+
+// The picture of a 24-bit bottom-up DIB section, top row first.
+QImage BottomUpPicture(const void* bits, int width, int height) {
+    QImage rows(static_cast<const uchar*>(bits), width, height,
+                static_cast<qsizetype>((width * 3 + 3) / 4 * 4), QImage::Format_BGR888);
+    return rows.mirrored(false, true).convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(TextTest, BottomUpSectionsShowTextUpright) {
+    for (LONG height : {-20L, -100L}) { // drawn by QPainter, and from the glyph cache
+        Canvas topDown(300, 140, true);
+        Select(topDown.dc(), height);
+        TextOutA(topDown.dc(), 5, 5, "Rg", 2);
+
+        HDC dc = CreateCompatibleDC(nullptr);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 300, 140, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = SelectObject(dc, section);
+        RECT all{0, 0, 300, 140};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        Select(dc, height);
+        TextOutA(dc, 5, 5, "Rg", 2);
+        GdiFlush();
+        EXPECT_LT(
+            orvella::test::MeanDifference(topDown.Image(), BottomUpPicture(bits, 300, 140), 300),
+            0.5)
+            << height;
+        SelectObject(dc, old);
+        DeleteObject(section);
+        DeleteDC(dc);
+    }
+}
+
+} // namespace
