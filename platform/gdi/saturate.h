@@ -9,7 +9,7 @@
 namespace orvella::gdi {
 
 // Room is left so that differences of two saturated values still fit.
-inline constexpr double kSaturation = 1 << 30;
+inline constexpr double kSaturation = 1 << 29;
 
 inline int Saturate(double v) {
     if (!(v == v))
