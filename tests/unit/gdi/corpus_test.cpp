@@ -131,7 +131,7 @@ TEST(Corpus, DrawingMatchesWindowsRenderings) {
 
 namespace {
 
-// Each file at the size of LibreOffice's 150 dpi rendering, compared with it
+// Each file at the size of the reference renderings (150 dpi), compared with them
 // on images reduced to 100 pixels. Renderers of other programs differ from
 // each other by a median of 5 to 6 on this measure.
 TEST(Corpus, CloseToAnotherRendererOnMostFiles) {
