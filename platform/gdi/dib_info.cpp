@@ -1,5 +1,6 @@
 #include "platform/gdi/dib_info.h"
 
+#include "platform/dib/color_tables.h"
 #include "platform/dib/dib_decode.h"
 #include "platform/kernel/last_error.h"
 
@@ -7,6 +8,14 @@
 #include <cstring>
 
 namespace orvella::gdi {
+
+std::vector<QRgb> DefaultPaletteColors() {
+    // The twenty static colours: the first and the last ten of the 8-bit table.
+    auto table = dib::StandardColors(8);
+    std::vector<QRgb> colors(table.begin(), table.begin() + 10);
+    colors.insert(colors.end(), table.end() - 10, table.end());
+    return colors;
+}
 
 std::size_t DibHeaderLength(const BITMAPINFO* info, UINT usage) {
     DWORD size = info->bmiHeader.biSize;
@@ -32,6 +41,8 @@ std::size_t DibHeaderLength(const BITMAPINFO* info, UINT usage) {
 bool ReadDibInfoBytes(std::span<const BYTE> header, UINT usage, DibInfo& out) {
     out.usage = usage;
     out.header = header;
+    if (usage == DIB_PAL_COLORS)
+        out.palette = DefaultPaletteColors();
     return dib::ReadDibLayout(header, usage, out.palette, out.layout);
 }
 

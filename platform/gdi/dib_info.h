@@ -16,6 +16,9 @@ struct DibInfo {
     std::vector<QRgb> palette;
 };
 
+// The colours palette indices (DIB_PAL_COLORS) name: no call selects a
+// logical palette, so the default palette's.
+std::vector<QRgb> DefaultPaletteColors();
 // From a caller's BITMAPINFO, whose length follows from its own fields.
 bool ReadDibInfo(const BITMAPINFO* info, UINT usage, DibInfo& out);
 // From header bytes found in a file, checked against their length.

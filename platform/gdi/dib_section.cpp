@@ -209,6 +209,8 @@ std::shared_ptr<Brush> MakeDibPatternBrush(std::span<const BYTE> header, std::sp
                                            UINT usage, bool mono) {
     dib::DecodeOptions options;
     options.usage = usage;
+    std::vector<QRgb> palette = DefaultPaletteColors();
+    options.palette = palette;
     options.maxPixels = PixelLimit(BI_RLE8, bits.size());
     dib::DecodedDib decoded;
     if (!dib::DecodeDib(header, bits, options, decoded))

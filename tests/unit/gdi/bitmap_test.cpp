@@ -249,3 +249,27 @@ TEST(StretchBlt, NegativeSizesMirrorAndMissingSourcePixelsDrawNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StretchDIBits, PaletteIndicesNameTheDefaultPalette) {
+    struct {
+        BITMAPINFOHEADER header;
+        WORD indices[256];
+    } info{};
+    info.header = Info(4, 1, 8).bmiHeader;
+    info.header.biClrUsed = 20;
+    for (WORD i = 0; i < 20; ++i)
+        info.indices[i] = i;
+    const BYTE bits[4] = {0, 19, 1, 0};
+    Canvas c(4, 1);
+    ASSERT_EQ(StretchDIBits(c.dc(), 0, 0, 4, 1, 0, 0, 4, 1, bits,
+                            reinterpret_cast<BITMAPINFO*>(&info), DIB_PAL_COLORS, SRCCOPY),
+              1);
+    EXPECT_EQ(c.At(0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(c.At(1, 0), RGB(255, 255, 255));
+    EXPECT_GT(GetRValue(c.At(2, 0)), 100); // dark red, the second static colour
+    EXPECT_EQ(GetGValue(c.At(2, 0)), 0);
+}
+
+} // namespace
