@@ -1,35 +1,42 @@
 #include "framework/app/doc_template.h"
 
-#include "framework/window/wnd.h"
+#include "framework/view/view.h"
+#include "framework/window/frame_wnd.h"
 
-#include <cstdio>
+CDocTemplate::CDocTemplate(UINT resourceId, DocumentFactory makeDocument, FrameFactory makeFrame,
+                           ViewFactory makeView)
+    : m_resourceId(resourceId), m_makeDocument(std::move(makeDocument)),
+      m_makeFrame(std::move(makeFrame)), m_makeView(std::move(makeView)) {}
 
-BOOL CDocument::OnOpenDocument(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return FALSE;
-    std::fclose(file);
-    return TRUE;
+CDocTemplate::~CDocTemplate() {
+    CloseAllDocuments();
 }
 
-CDocTemplate::CDocTemplate(unsigned resourceId, DocumentFactory makeDocument,
-                           FrameFactory makeFrame)
-    : m_resourceId(resourceId), m_makeDocument(std::move(makeDocument)),
-      m_makeFrame(std::move(makeFrame)) {}
-
-CWnd* CDocTemplate::OpenDocumentFile(const std::string& path) {
-    std::unique_ptr<CDocument> document = m_makeDocument();
-    if (!document)
+CFrameWnd* CDocTemplate::OpenDocumentFile(const std::string& path) {
+    std::unique_ptr<CDocument> document = m_makeDocument ? m_makeDocument() : nullptr;
+    std::unique_ptr<CFrameWnd> frame = m_makeFrame ? m_makeFrame() : nullptr;
+    if (!document || !frame)
         return nullptr;
-    BOOL opened = path.empty() ? document->OnNewDocument() : document->OnOpenDocument(path);
-    if (!opened)
+    CCreateContext context{document.get(), m_makeView};
+    if (!frame->LoadFrame(m_resourceId, &context))
         return nullptr;
-    std::unique_ptr<CWnd> frame = m_makeFrame(*document);
-    if (!frame)
-        return nullptr;
-    // The frame goes before the document it shows.
-    m_frame.reset();
+    if (path.empty()) {
+        if (!document->OnNewDocument())
+            return nullptr;
+        document->SetTitle("Untitled");
+    } else {
+        if (!document->OnOpenDocument(path))
+            return nullptr;
+        document->SetTitle(path.substr(path.rfind('/') + 1));
+    }
+    frame->InitialUpdateFrame();
+    CloseAllDocuments();
     m_document = std::move(document);
     m_frame = std::move(frame);
     return m_frame.get();
+}
+
+void CDocTemplate::CloseAllDocuments() {
+    m_frame.reset();
+    m_document.reset();
 }

@@ -1,39 +1,42 @@
-// One document type: makes the document and the frame that shows it.
+// The one document type of a single-document program: makes the document,
+// its frame and the frame's view.
 #pragma once
 
-#include "platform/base/wintypes.h"
+#include "framework/doc/document.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
-class CWnd;
-
-class CDocument {
-  public:
-    virtual ~CDocument() = default;
-    virtual BOOL OnNewDocument() { return TRUE; }
-    // The default opens nothing but checks that the file can be read.
-    virtual BOOL OnOpenDocument(const std::string& path);
-};
+class CFrameWnd;
+class CView;
 
 class CDocTemplate {
   public:
     using DocumentFactory = std::function<std::unique_ptr<CDocument>()>;
-    using FrameFactory = std::function<std::unique_ptr<CWnd>(CDocument&)>;
+    using FrameFactory = std::function<std::unique_ptr<CFrameWnd>()>;
+    using ViewFactory = std::function<std::unique_ptr<CView>()>;
 
-    CDocTemplate(unsigned resourceId, DocumentFactory makeDocument, FrameFactory makeFrame);
+    CDocTemplate(UINT resourceId, DocumentFactory makeDocument, FrameFactory makeFrame,
+                 ViewFactory makeView);
+    ~CDocTemplate();
 
-    // Makes the document and its frame; an empty path is a new document.
-    // Returns the frame, or nullptr when the document or frame failed.
-    CWnd* OpenDocumentFile(const std::string& path);
+    // Makes the document, the frame with resourceId's resources and the view;
+    // an empty path is a new document. The frame is not shown. Returns the
+    // frame, or nullptr when any part failed (nothing is kept then).
+    CFrameWnd* OpenDocumentFile(const std::string& path);
+    // The frame goes before its document.
+    void CloseAllDocuments();
+
     CDocument* GetDocument() const { return m_document.get(); }
-    unsigned GetResourceId() const { return m_resourceId; }
+    CFrameWnd* GetFrame() const { return m_frame.get(); }
+    UINT GetResourceId() const { return m_resourceId; }
 
   private:
-    unsigned m_resourceId;
+    UINT m_resourceId;
     DocumentFactory m_makeDocument;
     FrameFactory m_makeFrame;
+    ViewFactory m_makeView;
     std::unique_ptr<CDocument> m_document;
-    std::unique_ptr<CWnd> m_frame;
+    std::unique_ptr<CFrameWnd> m_frame;
 };

@@ -4,9 +4,11 @@
 #include "framework/app/display_probe.h"
 #include "framework/app/doc_template.h"
 #include "framework/app/gui_message_box.h"
-#include "framework/window/wnd.h"
+#include "framework/res/standard_ids.h"
+#include "framework/window/frame_wnd.h"
 #include "platform/user/window_registry.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QSocketNotifier>
 #include <csignal>
@@ -49,6 +51,7 @@ void RouteStopSignalsToQuit(QObject* parent) {
 
 CWinApp::CWinApp(const char* appName) : m_pszAppName(appName) {
     g_app = this;
+    AddCommand(ID_APP_EXIT, [this] { OnAppExit(); });
 }
 
 CWinApp::~CWinApp() {
@@ -60,6 +63,14 @@ CWinApp* AfxGetApp() {
     return g_app;
 }
 
+CWnd* AfxGetMainWnd() {
+    return g_app ? g_app->m_pMainWnd : nullptr;
+}
+
+bool AfxCanShowDialogs() {
+    return !g_app || !g_app->m_bHeadless;
+}
+
 BOOL CWinApp::InitInstance() {
     return TRUE;
 }
@@ -69,8 +80,30 @@ int CWinApp::ExitInstance() {
 }
 
 int CWinApp::Run() {
+    QMetaObject::Connection idle;
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                                [this] { OnIdle(0); });
     m_nExitCode = QCoreApplication::exec();
+    QObject::disconnect(idle);
     return m_nExitCode;
+}
+
+BOOL CWinApp::OnIdle(LONG) {
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+        frame->OnIdleUpdateCmdUI();
+    return FALSE;
+}
+
+void CWinApp::OnAppExit() {
+    if (m_pMainWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+void CWinApp::CloseAllDocuments() {
+    if (m_pDocTemplate)
+        m_pDocTemplate->CloseAllDocuments();
+    m_pMainWnd = nullptr;
 }
 
 void CWinApp::SetRegistryKey(const char* key) {
@@ -131,5 +164,7 @@ int AfxWinMain(int argc, char** argv) {
         app->m_nExitCode = 1;
         code = app->ExitInstance();
     }
+    // Windows go while Qt still runs.
+    app->CloseAllDocuments();
     return code;
 }

@@ -10,10 +10,10 @@
 #include "viewer/core/program_folder.h"
 #include "viewer/core/settings_location.h"
 #include "viewer/frame/main_frame.h"
+#include "viewer/frame/viewer_template.h"
 #include "viewer/res/strings.h"
 #include "viewer/spool/print_jobs.h"
 #include "viewer/spool/work_files.h"
-#include "viewer/view/pellix_doc.h"
 #include "viewer/view/sheet_layout.h"
 
 #include <cstdio>
@@ -48,14 +48,7 @@ BOOL CPellixApp::InitInstance() {
         PostQuitMessage(0);
 
     SetRegistryKey("Orvella");
-    m_pDocTemplate = std::make_unique<CDocTemplate>(
-        IDR_MAINFRAME, [] { return std::make_unique<CPellixDoc>(); },
-        [](CDocument&) -> std::unique_ptr<CWnd> {
-            auto frame = std::make_unique<CMainFrame>();
-            if (!frame->LoadFrame(IDR_MAINFRAME))
-                return nullptr;
-            return frame;
-        });
+    m_pDocTemplate = CreateViewerTemplate(*this);
     AddDocTemplate(m_pDocTemplate.get());
 
     CCommandLineInfo cmdInfo;

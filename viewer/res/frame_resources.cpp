@@ -1,0 +1,6 @@
+#include "viewer/res/frame_resources.h"
+
+void RegisterViewerResources() {
+    RegisterProgramResources(
+        {ViewerIcons(), ViewerMenus(), ViewerAccelerators(), ViewerToolbars(), ViewerDialogs()});
+}
