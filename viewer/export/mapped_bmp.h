@@ -1,0 +1,26 @@
+// Method 0: the page drawn straight into a mapping of the BMP file.
+#pragma once
+
+#include "platform/gdi/gdi_types.h"
+#include "viewer/export/page_stripes.h"
+
+// Draws the metafile scaled to rect (0, 0, w, h) into destination, a BMP
+// file of nBitsPerPixel bits (0: 24), grey when asked. 1 on success; on
+// failure 0, and no partly written destination is left behind.
+int LW_CreateBitmap(HENHMETAFILE hemf, const RECT& rect, int nBitsPerPixel, const char* destination,
+                    int m_bIsGrayscale);
+
+namespace orvella::raster {
+
+// How the page reaches the file's rows: drawn on them where the painter can
+// draw on the depth, or in 32-bit bands reduced into them.
+enum class PageDrawing { Direct, Bands };
+
+// Direct at 16, 24 and 32 bits, where it measured faster; bands otherwise.
+PageDrawing DrawingFor(int bits);
+
+// LW_CreateBitmap with the drawing and the stripe sizes chosen by the caller.
+int CreateMappedBmp(HENHMETAFILE hemf, const RECT& rect, int nBitsPerPixel, const char* destination,
+                    int m_bIsGrayscale, PageDrawing drawing, const StripeLimits& limits = {});
+
+} // namespace orvella::raster
