@@ -85,6 +85,17 @@ QImage PrepareSource(const DeviceContext& dc, const BlitSource& src, bool mirror
     return part;
 }
 
+// The part under area of an image stretched over device, as RGB32; only
+// area's pixels are made, however large device is.
+QImage StretchedPart(const QImage& image, const QRect& device, const QRect& area) {
+    QImage part(area.size(), QImage::Format_RGB32);
+    part.fill(Qt::black);
+    QPainter p(&part);
+    p.setCompositionMode(Mode::CompositionMode_Source);
+    p.drawImage(QRectF(device.translated(-area.topLeft())), image);
+    return part;
+}
+
 // Every ternary operation, pixel by pixel, over the surface's own pixels.
 void GeneralBlit(DeviceContext& dc, QPainter& painter, const QRect& device, const QImage* source,
                  BYTE fore, const QImage* mask, BYTE back) {
@@ -97,9 +108,7 @@ void GeneralBlit(DeviceContext& dc, QPainter& painter, const QRect& device, cons
     QImage dst = ReadSurface(*surface, area);
     QImage src;
     if (source)
-        src = source->scaled(device.size())
-                  .copy(area.translated(-device.topLeft()))
-                  .convertToFormat(QImage::Format_RGB32);
+        src = StretchedPart(*source, device, area);
     QImage pat(area.size(), QImage::Format_RGB32);
     {
         QPainter p(&pat);
@@ -109,7 +118,7 @@ void GeneralBlit(DeviceContext& dc, QPainter& painter, const QRect& device, cons
     }
     QImage maskPart;
     if (mask)
-        maskPart = mask->scaled(device.size()).copy(area.translated(-device.topLeft()));
+        maskPart = StretchedPart(*mask, device, area);
     QImage other;
     if (mask)
         other = dst.copy();
@@ -122,7 +131,7 @@ void GeneralBlit(DeviceContext& dc, QPainter& painter, const QRect& device, cons
             auto* o = reinterpret_cast<QRgb*>(other.scanLine(y));
             dib::ApplyRop3Row(back, o, s, p, area.width());
             for (int x = 0; x < area.width(); ++x)
-                if (!maskPart.pixelIndex(x, y))
+                if (qGray(maskPart.pixel(x, y)) < 128)
                     d[x] = o[x];
         }
     }

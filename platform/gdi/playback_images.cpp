@@ -151,6 +151,7 @@ PlayResult MaskBltRecord(const PlayTarget& t, const emf::Record& r) {
     QImage bits = mask.image.copy(rec.xMask, rec.yMask, b.cxDest, b.cyDest)
                       .convertToFormat(QImage::Format_RGB32);
     QImage monoMask(bits.size(), QImage::Format_Mono);
+    monoMask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     for (int y = 0; y < bits.height(); ++y)
         for (int x = 0; x < bits.width(); ++x)
             monoMask.setPixel(x, y, qGray(bits.pixel(x, y)) >= 128 ? 1 : 0);

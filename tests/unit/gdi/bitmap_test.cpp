@@ -273,3 +273,26 @@ TEST(StretchDIBits, PaletteIndicesNameTheDefaultPalette) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MaskBlt, TheMaskChoosesBetweenTheTwoOperations) {
+    Canvas source(4, 2);
+    source.Fill(RGB(255, 0, 0));
+    HBITMAP mask = CreateBitmap(4, 2, 1, 1, nullptr);
+    HDC maskDc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(maskDc, mask);
+    PatBlt(maskDc, 0, 0, 2, 2, WHITENESS); // left half 1: the fore operation
+    SelectObject(maskDc, old);
+    DeleteDC(maskDc);
+    Canvas c(4, 2);
+    ASSERT_TRUE(
+        MaskBlt(c.dc(), 0, 0, 4, 2, source.dc(), 0, 0, mask, 0, 0, MAKEROP4(SRCCOPY, ROP_NOP)));
+    EXPECT_EQ(c.At(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(c.At(1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(c.At(2, 0), RGB(255, 255, 255));
+    EXPECT_EQ(c.At(3, 1), RGB(255, 255, 255));
+    DeleteObject(mask);
+}
+
+} // namespace
