@@ -17,6 +17,9 @@ namespace orvella::raster {
 
 namespace {
 
+// Bands at 16 and 24 bits up to this many; see DrawingFor.
+constexpr int kMostBands = 8;
+
 bool WriteAll(HANDLE file, const std::vector<BYTE>& bytes) {
     DWORD written = 0;
     return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
@@ -76,15 +79,20 @@ bool DrawPage(HENHMETAFILE hemf, const MappedBmpLayout& layout, const MappedFile
 
 } // namespace
 
-PageDrawing DrawingFor(int bits) {
-    return bits == 16 || bits == 24 || bits == 32 ? PageDrawing::Direct : PageDrawing::Bands;
+PageDrawing DrawingFor(int bits, int width, int height, const StripeLimits& limits) {
+    if (bits == 32)
+        return PageDrawing::Direct;
+    if (bits != 16 && bits != 24)
+        return PageDrawing::Bands;
+    return BandCount(width, height, limits.bandBytes) <= kMostBands ? PageDrawing::Bands
+                                                                    : PageDrawing::Direct;
 }
 
 int CreateMappedBmp(HENHMETAFILE hemf, const RECT& rect, int nBitsPerPixel, const char* destination,
                     int m_bIsGrayscale, PageDrawing drawing, const StripeLimits& limits) {
     const int width = rect.right, height = rect.bottom;
     const int bits = nBitsPerPixel ? nBitsPerPixel : 24;
-    if (drawing == PageDrawing::Direct && DrawingFor(bits) != PageDrawing::Direct)
+    if (bits != 16 && bits != 24 && bits != 32)
         drawing = PageDrawing::Bands;
     MappedBmpLayout layout;
     MappedFile file;
@@ -111,6 +119,7 @@ int CreateMappedBmp(HENHMETAFILE hemf, const RECT& rect, int nBitsPerPixel, cons
 int LW_CreateBitmap(HENHMETAFILE hemf, const RECT& rect, int nBitsPerPixel, const char* destination,
                     int m_bIsGrayscale) {
     const int bits = nBitsPerPixel ? nBitsPerPixel : 24;
-    return orvella::raster::CreateMappedBmp(hemf, rect, nBitsPerPixel, destination, m_bIsGrayscale,
-                                            orvella::raster::DrawingFor(bits));
+    return orvella::raster::CreateMappedBmp(
+        hemf, rect, nBitsPerPixel, destination, m_bIsGrayscale,
+        orvella::raster::DrawingFor(bits, rect.right, rect.bottom));
 }

@@ -13,11 +13,13 @@ int LW_CreateBitmap(HENHMETAFILE hemf, const RECT& rect, int nBitsPerPixel, cons
 namespace orvella::raster {
 
 // How the page reaches the file's rows: drawn on them where the painter can
-// draw on the depth, or in 32-bit bands reduced into them.
+// draw on the depth (16, 24 and 32 bits), or in 32-bit bands reduced into them.
 enum class PageDrawing { Direct, Bands };
 
-// Direct at 16, 24 and 32 bits, where it measured faster; bands otherwise.
-PageDrawing DrawingFor(int bits);
+// Bands at 1, 4 and 8 bits; straight on the rows at 32 bits, the painter's
+// own format. At 16 and 24 bits bands were faster for pages of up to about
+// five bands (A4 up to 600 dpi) and slower at seventeen (A4 at 1200 dpi).
+PageDrawing DrawingFor(int bits, int width, int height, const StripeLimits& limits = {});
 
 // LW_CreateBitmap with the drawing and the stripe sizes chosen by the caller.
 int CreateMappedBmp(HENHMETAFILE hemf, const RECT& rect, int nBitsPerPixel, const char* destination,

@@ -108,6 +108,11 @@ bool DrawIntoMapping(HDC memoryDc, HENHMETAFILE hemf, const MappedPixels& pixels
     return TurnRowsOver(pixels);
 }
 
+int BandCount(int width, int height, std::size_t bandBytes) {
+    const int rows = StripeRows(width, height, bandBytes / 4);
+    return (height + rows - 1) / rows;
+}
+
 bool DrawInBands(HDC memoryDc, HENHMETAFILE hemf, const MappedPixels& pixels, bool grey,
                  std::size_t bandBytes) {
     const std::size_t bandStride = static_cast<std::size_t>(pixels.width) * 4;

@@ -33,6 +33,9 @@ struct MappedPixels {
 bool DrawIntoMapping(HDC memoryDc, HENHMETAFILE hemf, const MappedPixels& pixels, bool grey,
                      std::size_t sectionPixels);
 
+// How many bands of at most bandBytes the page takes.
+int BandCount(int width, int height, std::size_t bandBytes);
+
 // The same through a 32-bit band of at most bandBytes in memory, each band
 // reduced to the file's depth and colour table; for any depth.
 bool DrawInBands(HDC memoryDc, HENHMETAFILE hemf, const MappedPixels& pixels, bool grey,

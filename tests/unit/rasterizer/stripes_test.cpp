@@ -19,11 +19,11 @@ using orvella::test::ReadBmp;
 class Stripes : public RasterTest {
   protected:
     // 300 x 300 pixels: with 64-row stripes four whole ones and one of 44.
-    Bmp Render(int bits, PageDrawing drawing, const StripeLimits& limits) {
+    Bmp Render(int bits, PageDrawing drawing, const StripeLimits& limits, int grey = 0) {
         orvella::raster::ScopedMetafile hemf(GetEnhMetaFileA(page.c_str()));
         const std::string out = root / "out.bmp";
-        EXPECT_EQ(CreateMappedBmp(hemf.get(), RECT{0, 0, 300, 300}, bits, out.c_str(), 0, drawing,
-                                  limits),
+        EXPECT_EQ(CreateMappedBmp(hemf.get(), RECT{0, 0, 300, 300}, bits, out.c_str(), grey,
+                                  drawing, limits),
                   1);
         return ReadBmp(out);
     }
@@ -55,7 +55,7 @@ TEST_F(Stripes, DirectStripesAndBandsDrawTheWholePage) {
         SCOPED_TRACE(antialias);
         orvella::gdi::SetDefaultAntialiasing(antialias);
         const std::string whole = Pixels(Render(24, PageDrawing::Direct, kWhole));
-        EXPECT_EQ(Pixels(Render(24, PageDrawing::Direct, kSmall)), whole);
+        EXPECT_TRUE(Pixels(Render(24, PageDrawing::Direct, kSmall)) == whole);
         const std::string bands = Pixels(Render(24, PageDrawing::Bands, kSmall));
         ASSERT_EQ(bands.size(), whole.size());
         // The two surfaces may round a blended edge differently.
@@ -69,9 +69,18 @@ TEST_F(Stripes, DirectStripesAndBandsDrawTheWholePage) {
 
 TEST_F(Stripes, BandsOfFewColoursMatchOneBand) {
     for (int bits : {1, 4, 8}) {
-        EXPECT_EQ(Pixels(Render(bits, PageDrawing::Bands, kSmall)),
-                  Pixels(Render(bits, PageDrawing::Bands, kWhole)))
+        EXPECT_TRUE(Pixels(Render(bits, PageDrawing::Bands, kSmall)) ==
+                    Pixels(Render(bits, PageDrawing::Bands, kWhole)))
             << bits;
+    }
+}
+
+TEST_F(Stripes, GreyIsTheSameOnTheRowsAndInBands) {
+    // The depths whose pages are drawn either way, by their size.
+    for (int bits : {16, 24}) {
+        const std::string direct = Pixels(Render(bits, PageDrawing::Direct, kWhole, 1));
+        EXPECT_TRUE(direct == Pixels(Render(bits, PageDrawing::Bands, kWhole, 1))) << bits;
+        EXPECT_TRUE(direct != Pixels(Render(bits, PageDrawing::Direct, kWhole, 0))) << bits;
     }
 }
 
