@@ -27,10 +27,20 @@ class CPellixApp : public CWinApp {
     BOOL CheckPreviousInstance();
     void StopExportThread();
 
+    // ---- The page list (viewer/spool/page_list.cpp) ----
     // The page intake: a fresh start at start-up, append when a second copy
     // hands over a new job.
     void LoadSpooledPages(BOOL freshStart);
+    // Entries for the file names [first, last); returns the page count.
+    int LoadPageEntries(int first, int last);
     void ClearPageEntries();
+    // Page editing: an index outside the list changes nothing; inserting at
+    // the page count appends.
+    void RemovePage(int index);
+    void InsertBlankPage(int index);
+    // Recomputes m_bLandscapePages; TRUE when it changed and the view was
+    // told to lay its sheets out again.
+    BOOL UpdateLandscapePages();
 
     // The sheet follows the default printer's paper.
     void SetPrinterOrientation(BOOL landscape);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/base/wintypes.h"
+#include "platform/gdi/gdi_types.h"
 
 #include <string>
 
@@ -11,3 +12,16 @@ struct PageEntry {
     int width = 0;
     int height = 0;
 };
+
+// A metafile frame (hundredths of a millimetre) in pixels of the desktop,
+// in single precision with the half for rounding already added, as the page
+// list has always measured pages. FALSE when there is no desktop context.
+struct ScreenExtent {
+    float width = 0;
+    float height = 0;
+};
+BOOL FrameInScreenPixels(const RECTL& frame, ScreenExtent& extent);
+
+// Fills the entry's metafile and size from the file; FALSE when it is no
+// enhanced metafile, its frame is empty or it does not open.
+BOOL LoadPageEntry(const std::string& path, PageEntry& entry);

@@ -1,28 +1,62 @@
+#include "platform/profile/profile.h"
 #include "viewer/core/debug_log.h"
 #include "viewer/core/pellix_app.h"
+#include "viewer/core/settings_location.h"
+#include "viewer/spool/blank_page.h"
+#include "viewer/spool/driver_layout.h"
+#include "viewer/spool/page_entries.h"
+#include "viewer/spool/reapply_hook.h"
 #include "viewer/spool/spool_scan.h"
 
 void CPellixApp::LoadSpooledPages(BOOL freshStart) {
+    std::vector<std::string>& names = *m_nGlobalEMFFileNameArray;
     if (freshStart)
-        m_nGlobalEMFFileNameArray->clear();
-    size_t start = m_nGlobalEMFFileNameArray->size();
-    // The blank-page test and driver layout attach here.
+        names.clear();
+    int start = static_cast<int>(names.size());
     int reverseOrder = 0, pagesPerSheet = 0;
-    ExtractSpoolFiles(freshStart, m_strWorkFolder, *m_nGlobalEMFFileNameArray, &reverseOrder,
-                      &pagesPerSheet);
+    ExtractSpoolFiles(freshStart, m_strWorkFolder, names, &reverseOrder, &pagesPerSheet);
     WriteDebugLog("%s:%d,m_nGlobalEMFFileNameArray.size() = %d\n", __FILE__, __LINE__,
-                  static_cast<int>(m_nGlobalEMFFileNameArray->size()));
-    size_t end = m_nGlobalEMFFileNameArray->size();
+                  static_cast<int>(names.size()));
+    RemoveBlankPages(names, static_cast<size_t>(start));
+    int end = static_cast<int>(names.size());
     if (freshStart) {
-        if (start == 0 && end == 0 && m_arguments.size() == 1)
-            m_nGlobalEMFFileNameArray->push_back(m_arguments[0]);
+        // A file opened by hand is shown even when it is blank.
+        if (start == 0 && end == 0 && m_arguments.size() == 1) {
+            names.push_back(m_arguments[0]);
+            end = static_cast<int>(names.size());
+        }
         ClearPageEntries();
     }
+    ApplyDriverLayout(names, start, end, reverseOrder, pagesPerSheet);
+    if (GetPrivateProfileIntA("AutoSave", "IsAutoSave", 0, g_szOptionIniPath) == 0)
+        LoadPageEntries(start, end);
+    UpdateLandscapePages();
     WriteDebugLog("%s:%d,m_nGlobalEMFFileNameArray.size() = %d\n", __FILE__, __LINE__,
-                  static_cast<int>(m_nGlobalEMFFileNameArray->size()));
+                  static_cast<int>(names.size()));
+    WriteDebugLog("%s:%d,m_nGlobalEnhMetaAry.size() = %d\n", __FILE__, __LINE__,
+                  static_cast<int>(m_nGlobalEnhMetaAry->size()));
+}
+
+int CPellixApp::LoadPageEntries(int first, int last) {
+    return ::LoadPageEntries(*m_nGlobalEMFFileNameArray, first, last, *m_nGlobalEnhMetaAry);
 }
 
 void CPellixApp::ClearPageEntries() {
-    // Entries with open metafiles come with the page loading.
-    m_nGlobalEnhMetaAry->clear();
+    ClosePageEntries(*m_nGlobalEnhMetaAry);
+}
+
+void CPellixApp::RemovePage(int index) {
+    if (RemovePageEntry(*m_nGlobalEnhMetaAry, index))
+        UpdateLandscapePages();
+}
+
+void CPellixApp::InsertBlankPage(int index) {
+    InsertBlankPageEntry(*m_nGlobalEnhMetaAry, index, BlankPageFile());
+}
+
+BOOL CPellixApp::UpdateLandscapePages() {
+    const BOOL landscape = MostPagesLandscape(*m_nGlobalEnhMetaAry);
+    const BOOL changed = landscape != m_bLandscapePages;
+    m_bLandscapePages = landscape;
+    return changed && ReapplyPagesPerSheetInView() ? TRUE : FALSE;
 }
