@@ -6,6 +6,7 @@
 #include "viewer/core/program_folder.h"
 #include "viewer/core/settings_location.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -35,6 +36,9 @@ int Channel(DWORD value, DWORD mask) {
 } // namespace
 
 RasterTest::RasterTest() {
+    // Fonts come up on first use; off screen, so that no display is needed
+    // and the desktop is the fixed screen model.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::string ini = root / "option.ini";
     std::snprintf(g_szOptionIniPath, sizeof g_szOptionIniPath, "%s", ini.c_str());
     WritePrivateProfileStringA("debug", "outlog", "Yes",
