@@ -25,6 +25,18 @@ class DialogWidget : public QDialog {
     CDialog* m_dialog;
 };
 
+// Where the focus goes when initialisation leaves it to the system: the
+// first control in the tab order.
+void FocusFirstControl(QDialog* dialog) {
+    for (QObject* child : dialog->children()) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (control && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus)) {
+            control->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParent(parent) {}
@@ -47,7 +59,8 @@ int CDialog::DoModal() {
     if (!widget)
         return -1;
     m_bModal = true;
-    OnInitDialog();
+    if (OnInitDialog())
+        FocusFirstControl(widget);
     int result = widget->exec();
     m_bModal = false;
     DestroyWindow();
@@ -63,7 +76,8 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
     // Owned by the parent, yet a window of its own.
     widget->setWindowFlag(Qt::Window);
     m_bModal = false;
-    OnInitDialog();
+    if (OnInitDialog())
+        FocusFirstControl(widget);
     return TRUE;
 }
 

@@ -22,7 +22,8 @@ class CDialog : public CWnd {
     BOOL Create(UINT templateId, CWnd* parent = nullptr);
     BOOL IsModal() const { return m_bModal; }
 
-    // The default loads the controls from the members.
+    // The default loads the controls from the members. TRUE gives the
+    // focus to the first control in the tab order.
     virtual BOOL OnInitDialog();
     // The default saves the controls into the members and ends with IDOK
     // only when that succeeds.

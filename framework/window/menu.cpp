@@ -47,6 +47,7 @@ BOOL CMenu::LoadMenu(UINT id) {
             }
             QAction* action = popup.menu->addAction(QString::fromUtf8(item.text));
             action->setStatusTip(QString::fromStdString(CommandPrompt(item.id)));
+            action->setData(item.id);
             popup.items.push_back({item.id, action});
         }
         m_popups.push_back(std::move(popup));

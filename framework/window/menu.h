@@ -1,5 +1,6 @@
 // A menu built from a menu resource, with images beside the items whose
-// commands have toolbar buttons. Before a popup opens, each item's enabled
+// commands have toolbar buttons; each item's action carries its command id
+// as data. Before a popup opens, each item's enabled
 // and checked state comes from the update handlers of its owner's route.
 #pragma once
 

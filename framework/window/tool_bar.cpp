@@ -41,6 +41,7 @@ BOOL CToolBar::LoadToolBar(UINT id) {
         QAction* action =
             bar->addAction(images.contains(command) ? QIcon(images[command]) : QIcon(),
                            QString::fromStdString(CommandTooltip(command)));
+        action->setData(command);
         if (m_dwStyle & CBRS_FLYBY)
             action->setStatusTip(QString::fromStdString(CommandPrompt(command)));
         QObject::connect(action, &QAction::triggered, bar,

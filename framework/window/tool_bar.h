@@ -24,7 +24,8 @@ class CToolBar : public CWnd {
     // Sets each button's state from the frame's command route.
     void UpdateButtons();
 
-    // The button of a command, nullptr when the bar has none.
+    // The button of a command, nullptr when the bar has none. Each button's
+    // action carries its command id as data.
     QAction* GetButton(UINT id) const;
 
   private:

@@ -51,6 +51,8 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
     DockControlBar(&m_wndToolBar);
 
     if (m_dlgOptions.Create(IDD_OPTION_SETTINGS, this)) {
+        // Shown first, so its size includes the frame the system gives it.
+        m_dlgOptions.ShowWindow(SW_SHOW);
         CRect pane;
         m_dlgOptions.GetWindowRect(&pane);
         m_dlgOptions.SetWindowPos(nullptr, GetSystemMetrics(SM_CXSCREEN) - pane.Width() - 200, 150,
