@@ -7,6 +7,7 @@ installed for it): lo_render.py OUTDIR LIST, where each line of LIST is
 per page, where MS covers loading, exporting and closing the page.
 """
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -37,7 +38,7 @@ class Office:
             ["soffice", "--headless", "--invisible", "--norestore", "--nologo",
              "-env:UserInstallation=file://" + self.profile,
              "--accept=pipe,name=%s;urp;StarOffice.ComponentContext" % self.pipe],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         local = uno.getComponentContext()
         resolver = local.ServiceManager.createInstanceWithContext(
             "com.sun.star.bridge.UnoUrlResolver", local)
@@ -68,9 +69,20 @@ class Office:
         finally:
             doc.close(True)
 
-    def stop(self):
-        self.process.kill()
+    def kill(self):
+        # The launcher starts the office as a child: end the whole group.
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
         self.process.wait()
+
+    def stop(self):
+        try:
+            self.desktop.terminate()
+        except Exception:
+            pass
+        self.kill()
 
 
 def main():
@@ -82,7 +94,7 @@ def main():
         pages = [line.split() for line in f if line.strip()]
     for emf, width, height in pages:
         png = os.path.join(outdir, os.path.basename(emf) + ".png")
-        watchdog = threading.Timer(PAGE_LIMIT_S, office.process.kill)
+        watchdog = threading.Timer(PAGE_LIMIT_S, office.kill)
         watchdog.start()
         start = time.monotonic()
         try:
@@ -91,6 +103,7 @@ def main():
         except Exception:
             print("%s FAILED" % emf, flush=True)
             if office.process.poll() is not None:
+                office.kill()
                 office.start()
         finally:
             watchdog.cancel()
