@@ -1,6 +1,5 @@
 #include "framework/window/menu.h"
 
-#include "framework/cmd/command_route.h"
 #include "framework/res/command_strings.h"
 #include "framework/res/resource_tables.h"
 #include "framework/res/standard_ids.h"
@@ -61,7 +60,7 @@ BOOL CMenu::LoadToolbars(std::initializer_list<UINT> toolbarIds) {
         std::unordered_map<UINT, QPixmap> images = LoadToolbarImages(toolbarId);
         found |= !images.empty();
         for (Popup& popup : m_popups)
-            for (Item& item : popup.items)
+            for (CommandAction& item : popup.items)
                 if (auto image = images.find(item.id); image != images.end())
                     item.action->setIcon(QIcon(image->second));
     }
@@ -73,20 +72,12 @@ void CMenu::Wire(Popup& popup, CWnd* owner) {
         QObject::disconnect(connection);
     popup.connections.clear();
     QMenu* menu = popup.menu;
-    std::vector<Item> items = popup.items;
-    popup.connections.push_back(QObject::connect(menu, &QMenu::aboutToShow, menu, [items, owner] {
-        std::vector<CCmdTarget*> route = owner->GetCommandRoute();
-        for (const Item& item : items) {
-            CommandState state = QueryCommandState(route, item.id);
-            item.action->setEnabled(state.enabled);
-            // Only a checked item shows a check box, as on the system's menus.
-            item.action->setCheckable(state.checked);
-            item.action->setChecked(state.checked);
-        }
-    }));
+    std::vector<CommandAction> items = popup.items;
+    popup.connections.push_back(QObject::connect(
+        menu, &QMenu::aboutToShow, menu, [items, owner] { UpdateCommandActions(owner, items); }));
     popup.connections.push_back(
         QObject::connect(menu, &QMenu::triggered, menu, [items, owner](QAction* action) {
-            for (const Item& item : items)
+            for (const CommandAction& item : items)
                 if (item.action == action)
                     owner->SendMessage(WM_COMMAND, item.id, 0);
         }));

@@ -4,6 +4,7 @@
 // and checked state comes from the update handlers of its owner's route.
 #pragma once
 
+#include "framework/window/command_actions.h"
 #include "framework/window/geometry.h"
 #include "platform/base/wintypes.h"
 
@@ -39,13 +40,9 @@ class CMenu {
     QMenu* GetPopup(int index) const;
 
   private:
-    struct Item {
-        UINT id;
-        QAction* action;
-    };
     struct Popup {
         QPointer<QMenu> menu;
-        std::vector<Item> items;
+        std::vector<CommandAction> items;
         std::vector<QMetaObject::Connection> connections;
     };
     void Clear();

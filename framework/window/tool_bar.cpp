@@ -1,6 +1,5 @@
 #include "framework/window/tool_bar.h"
 
-#include "framework/cmd/command_route.h"
 #include "framework/res/command_strings.h"
 #include "framework/res/resource_tables.h"
 #include "framework/res/standard_ids.h"
@@ -54,17 +53,11 @@ BOOL CToolBar::LoadToolBar(UINT id) {
 void CToolBar::UpdateButtons() {
     if (!GetWidget() || !m_pFrame)
         return;
-    std::vector<CCmdTarget*> route = m_pFrame->GetCommandRoute();
-    for (const Button& button : m_buttons) {
-        CommandState state = QueryCommandState(route, button.id);
-        button.action->setEnabled(state.enabled);
-        button.action->setCheckable(state.checked);
-        button.action->setChecked(state.checked);
-    }
+    UpdateCommandActions(m_pFrame, m_buttons);
 }
 
 QAction* CToolBar::GetButton(UINT id) const {
-    for (const Button& button : m_buttons)
+    for (const CommandAction& button : m_buttons)
         if (button.id == id)
             return button.action;
     return nullptr;

@@ -3,6 +3,7 @@
 // handlers whenever the program is idle.
 #pragma once
 
+#include "framework/window/command_actions.h"
 #include "framework/window/wnd.h"
 
 #include <vector>
@@ -29,12 +30,8 @@ class CToolBar : public CWnd {
     QAction* GetButton(UINT id) const;
 
   private:
-    struct Button {
-        UINT id;
-        QAction* action;
-    };
     CFrameWnd* m_pFrame = nullptr;
     DWORD m_dwStyle = 0;
     DWORD m_dwDockStyle = 0;
-    std::vector<Button> m_buttons;
+    std::vector<CommandAction> m_buttons;
 };

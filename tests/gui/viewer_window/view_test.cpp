@@ -1,8 +1,11 @@
 // The view: paging with keys, zoom limits, Go To, pages per sheet, clicks
 // on cells, and the painted sheet.
+#include "framework/app/command_line_info.h"
 #include "framework/window/system_metrics.h"
+#include "platform/profile/profile.h"
 #include "platform/user/window_registry.h"
 #include "tests/gui/viewer_window/viewer_window.h"
+#include "viewer/core/settings_location.h"
 #include "viewer/res/command_ids.h"
 
 #include <QAbstractScrollArea>
@@ -253,6 +256,16 @@ TEST_F(ViewTest, ClicksFollowTheScrollAndTheOrder) {
     area->horizontalScrollBar()->setValue(0);
     QTest::mouseClick(ViewWidget(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(View()->m_nSelectedPage, 4);
+}
+
+TEST_F(ViewTest, BorderLineWidthIsReadWhenTheWindowIsMade) {
+    EXPECT_EQ(View()->m_nBorderLineWidth, 2);
+    WritePrivateProfileStringA("PageViewer", "BorderLineWidth", "7", g_szOptionIniPath);
+    App().CloseAllDocuments();
+    CCommandLineInfo info;
+    ASSERT_TRUE(App().ProcessShellCommand(info));
+    auto* frame = static_cast<CFrameWnd*>(App().m_pMainWnd);
+    EXPECT_EQ(static_cast<CPellixView*>(frame->GetActiveView())->m_nBorderLineWidth, 7);
 }
 
 QRgb Pixel(const QImage& image, int x, int y) {
