@@ -71,6 +71,10 @@ bool AfxCanShowDialogs() {
     return !g_app || !g_app->m_bHeadless;
 }
 
+BOOL CWinApp::InitApplication() {
+    return TRUE;
+}
+
 BOOL CWinApp::InitInstance() {
     return TRUE;
 }
@@ -155,7 +159,7 @@ int AfxWinMain(int argc, char** argv) {
     RouteStopSignalsToQuit(&qtApp);
 
     int code;
-    if (app->InitInstance()) {
+    if (app->InitApplication() && app->InitInstance()) {
         app->Run();
         code = app->ExitInstance();
     } else {

@@ -19,6 +19,9 @@ class CWinApp : public CCmdTarget {
     explicit CWinApp(const char* appName = nullptr);
     ~CWinApp() override;
 
+    // Once per process, after the Qt application exists and before
+    // InitInstance: the place for services the windows draw with.
+    virtual BOOL InitApplication();
     virtual BOOL InitInstance();
     virtual int ExitInstance();
     // The message loop; returns the code given to PostQuitMessage. Each

@@ -2,6 +2,7 @@
 
 #include "framework/app/command_line_info.h"
 #include "framework/app/doc_template.h"
+#include "platform/gdiplus/startup.h"
 #include "platform/kernel/last_error.h"
 #include "platform/profile/profile.h"
 #include "platform/user/message_box.h"
@@ -35,7 +36,17 @@ CPellixApp::CPellixApp()
 }
 
 // The page entries' metafiles were closed by ExitInstance.
-CPellixApp::~CPellixApp() = default;
+CPellixApp::~CPellixApp() {
+    if (m_gdiplusToken)
+        Gdiplus::GdiplusShutdown(m_gdiplusToken);
+}
+
+// The graphics layer needs the Qt application for its fonts, so it starts
+// here rather than before the application object.
+BOOL CPellixApp::InitApplication() {
+    Gdiplus::GdiplusStartupInput input;
+    return Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr) == Gdiplus::Ok;
+}
 
 BOOL CPellixApp::InitInstance() {
     LOG_POSITION();

@@ -20,6 +20,7 @@ class CPellixApp : public CWinApp {
     CPellixApp();
     ~CPellixApp() override;
 
+    BOOL InitApplication() override;
     BOOL InitInstance() override;
     int ExitInstance() override;
 
@@ -69,6 +70,8 @@ class CPellixApp : public CWinApp {
     CPrinterSettings m_printerSettings{m_nPaperWidth, m_nPaperHeight, m_strFormName};
 
   private:
+    // The 2-D graphics layer's start token; it is shut down with the object.
+    ULONG_PTR m_gdiplusToken = 0;
     std::string m_strLocalizedTitle;
     std::unique_ptr<CDocTemplate> m_pDocTemplate;
 };
