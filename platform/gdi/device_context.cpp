@@ -130,8 +130,8 @@ int DeviceContext::DeviceCaps(int index) const {
 
 QTransform DeviceContext::PageTransform() const {
     if (state.mapMode == MM_TEXT)
-        return QTransform::fromTranslate(state.viewportOrg.x() - state.windowOrg.x(),
-                                         state.viewportOrg.y() - state.windowOrg.y());
+        return QTransform::fromTranslate(double(state.viewportOrg.x()) - state.windowOrg.x(),
+                                         double(state.viewportOrg.y()) - state.windowOrg.y());
     double sx = double(state.viewportExt.width()) / state.windowExt.width();
     double sy = double(state.viewportExt.height()) / state.windowExt.height();
     return QTransform(sx, 0, 0, sy, state.viewportOrg.x() - state.windowOrg.x() * sx,

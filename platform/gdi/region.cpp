@@ -442,7 +442,10 @@ BOOL FrameRgn(HDC hdc, HRGN region, HBRUSH brush, int width, int height) {
         return FALSE;
     if (dc->recorder)
         dc->recorder->RegionDraw(EMR_FRAMERGN, r->region, b.get(), QSize(width, height));
-    // The frame is the region less itself shrunk by the stroke on each side.
+    // The frame is the region less itself shrunk by the stroke on each side;
+    // strokes wider than any surface are cut to one.
+    width = std::clamp(width, -(1 << 16), 1 << 16);
+    height = std::clamp(height, -(1 << 16), 1 << 16);
     QRegion inner = r->region.translated(width, 0) & r->region.translated(-width, 0) &
                     r->region.translated(0, height) & r->region.translated(0, -height);
     FillLogicalRegion(*dc, r->region - inner, *b, dc->state.rop2);

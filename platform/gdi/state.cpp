@@ -92,7 +92,8 @@ BOOL SetPair(HDC hdc, Which which, int x, int y, void* previous, bool offset) {
         dc->FixIsotropic();
         return TRUE;
     }
-    QPoint target = offset ? *org + QPoint(x, y) : QPoint(x, y);
+    QPoint target = offset ? QPoint(Saturate(double(org->x()) + x), Saturate(double(org->y()) + y))
+                           : QPoint(x, y);
     if (dc->recorder)
         dc->recorder->Pair(which == Which::WindowOrg ? EMR_SETWINDOWORGEX : EMR_SETVIEWPORTORGEX,
                            target.x(), target.y());
