@@ -377,7 +377,7 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
     if (dc->recorder)
         dc->recorder->RoundRect(RECTL{left, top, right, bottom}, SIZEL{width, height});
     Box box = ShapeBox(*dc, left, top, right, bottom);
-    double rx = std::abs(width) / 2.0, ry = std::abs(height) / 2.0;
+    double rx = std::abs(double(width)) / 2.0, ry = std::abs(double(height)) / 2.0;
     if (box.device) {
         QTransform t = dc->ToDevice();
         rx *= std::abs(t.m11());

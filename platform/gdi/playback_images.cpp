@@ -144,6 +144,9 @@ PlayResult MaskBltRecord(const PlayTarget& t, const emf::Record& r) {
         source.rect = QRectF(b.xSrc, b.ySrc, b.cxDest, b.cyDest);
         source.bkColor = b.crBkColorSrc;
     }
+    // The mask is as large as the destination: beyond any page it is refused.
+    if (b.cxDest <= 0 || b.cyDest <= 0 || b.cxDest > (1 << 15) || b.cyDest > (1 << 15))
+        return PlayResult::Failed;
     if (!rec.cbBmiMask ||
         !DecodeRecordDib(r, rec.offBmiMask, rec.cbBmiMask, rec.offBitsMask, rec.cbBitsMask,
                          rec.iUsageMask, dib::AlphaUse::Opaque, mask))
