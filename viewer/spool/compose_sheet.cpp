@@ -63,35 +63,38 @@ void DrawGridLines(HDC sheet, const RECT& r, SheetGrid grid, int cellWidth, int 
     DeleteObject(pen);
 }
 
+struct GridRow {
+    int perSheet;
+    bool turns;
+    SheetGrid portrait;
+    SheetGrid landscape;
+};
+
+constexpr GridRow kGrids[] = {
+    {1, false, {1, 1}, {1, 1}}, {2, true, {2, 1}, {1, 2}},  {4, false, {2, 2}, {2, 2}},
+    {6, true, {3, 2}, {2, 3}},  {9, false, {3, 3}, {3, 3}}, {16, false, {4, 4}, {4, 4}},
+};
+
+const GridRow* FindGrid(int perSheet) {
+    for (const GridRow& row : kGrids)
+        if (row.perSheet == perSheet)
+            return &row;
+    return nullptr;
+}
+
 } // namespace
 
 bool TurnsSheet(int perSheet) {
-    return perSheet == 2 || perSheet == 6;
+    const GridRow* row = FindGrid(perSheet);
+    return row && row->turns;
 }
 
 bool GridForPages(int perSheet, bool portrait, SheetGrid& grid) {
-    switch (perSheet) {
-    case 1:
-        grid = {1, 1};
-        return true;
-    case 2:
-        grid = portrait ? SheetGrid{2, 1} : SheetGrid{1, 2};
-        return true;
-    case 4:
-        grid = {2, 2};
-        return true;
-    case 6:
-        grid = portrait ? SheetGrid{3, 2} : SheetGrid{2, 3};
-        return true;
-    case 9:
-        grid = {3, 3};
-        return true;
-    case 16:
-        grid = {4, 4};
-        return true;
-    default:
+    const GridRow* row = FindGrid(perSheet);
+    if (!row)
         return false;
-    }
+    grid = portrait ? row->portrait : row->landscape;
+    return true;
 }
 
 int ComposeSheet(const std::vector<std::string>& names, int first, int last, int perSheet,

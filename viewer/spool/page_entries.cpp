@@ -1,10 +1,10 @@
 #include "viewer/spool/page_entries.h"
 
+#include "framework/app/afx_message_box.h"
 #include "platform/gdi/metafile.h"
 #include "platform/resources/resources.h"
 #include "platform/user/message_box.h"
 #include "viewer/res/strings.h"
-#include "viewer/spool/spool_message.h"
 
 #include <algorithm>
 
@@ -47,7 +47,7 @@ BOOL InsertBlankPageEntry(std::vector<PageEntry>& entries, int index,
     if (!LoadPageEntry(blankFile, entry)) {
         std::string text = orvella::LoadResourceString(IDS_LOAD_BLANK_EMF_FAILED);
         if (!text.empty())
-            MessageBoxA(SpoolMessageOwner(), text.c_str(), nullptr, MB_OK);
+            AfxMessageBox(text, MB_OK);
         return FALSE;
     }
     entries.insert(entries.begin() + index, std::move(entry));

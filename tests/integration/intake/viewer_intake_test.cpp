@@ -51,6 +51,17 @@ class ViewerIntakeTest : public IntakeTest {
         EXPECT_EQ(viewer.Wait(), 0);
     }
     std::string Work() const { return m_viewer.programFolder() + "/work"; }
+    // A job of an inked, a blank and an inked page, one to a sheet, taken in
+    // by a viewer that then ends.
+    PageListSizes IntakeOfThreeWithABlank() {
+        std::vector<std::string> pages = InkedPages(2);
+        pages.insert(pages.begin() + 1, EmptyPage("empty.emf"));
+        EXPECT_TRUE(Print({"--pages-per-sheet", "1"}, pages));
+        auto viewer = StartViewer();
+        PageListSizes sizes = LastIntake(m_viewer.ReadLog());
+        Stop(*viewer);
+        return sizes;
+    }
 
     ViewerInstall m_viewer;
 };
@@ -72,28 +83,18 @@ TEST_F(ViewerIntakeTest, FourToASheetReversedLeavesTwoSheetsStartingWithTheLastP
 }
 
 TEST_F(ViewerIntakeTest, BlankPageAmongThreeIsDropped) {
-    std::vector<std::string> pages = InkedPages(2);
-    pages.insert(pages.begin() + 1, EmptyPage("empty.emf"));
-    ASSERT_TRUE(Print({"--pages-per-sheet", "1"}, pages));
-    auto viewer = StartViewer();
-    PageListSizes sizes = LastIntake(m_viewer.ReadLog());
+    PageListSizes sizes = IntakeOfThreeWithABlank();
     EXPECT_EQ(sizes.names, 2);
     EXPECT_EQ(sizes.entries, 2);
-    Stop(*viewer);
     EXPECT_NE(ReadFile(m_viewer.programFolder() + "/option.ini").find("bCheckBlankEMF=1"),
               std::string::npos);
 }
 
 TEST_F(ViewerIntakeTest, BlankPageStaysWhenTheTestIsOff) {
     WriteFile(m_viewer.programFolder() + "/option.ini", "[Marrowin]\nbCheckBlankEMF=0\n");
-    std::vector<std::string> pages = InkedPages(2);
-    pages.insert(pages.begin() + 1, EmptyPage("empty.emf"));
-    ASSERT_TRUE(Print({"--pages-per-sheet", "1"}, pages));
-    auto viewer = StartViewer();
-    PageListSizes sizes = LastIntake(m_viewer.ReadLog());
+    PageListSizes sizes = IntakeOfThreeWithABlank();
     EXPECT_EQ(sizes.names, 3);
     EXPECT_EQ(sizes.entries, 3);
-    Stop(*viewer);
 }
 
 TEST_F(ViewerIntakeTest, SecondStartAppendsItsJobBehindThePagesShown) {

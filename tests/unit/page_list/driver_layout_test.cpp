@@ -51,6 +51,18 @@ class DriverLayoutTest : public SpoolerTest {
                 return true;
         return false;
     }
+    // The driver's layout applied to names from start on.
+    struct Laid {
+        std::vector<std::string> names;
+        int start;
+        int end;
+    };
+    static Laid Apply(std::vector<std::string> names, int start, int reverse, int perSheet) {
+        Laid laid{std::move(names), start, 0};
+        laid.end = static_cast<int>(laid.names.size());
+        EXPECT_TRUE(ApplyDriverLayout(laid.names, laid.start, laid.end, reverse, perSheet));
+        return laid;
+    }
     MessageBoxRecorder m_boxes;
 };
 
@@ -116,19 +128,17 @@ TEST_F(DriverLayoutTest, GridsOfTheCounts) {
 
 TEST_F(DriverLayoutTest, FivePagesFourToASheetGiveTwoSheetsWithGridLines) {
     Install();
-    std::vector<std::string> names = Pages(5);
-    const std::vector<std::string> pages = names;
-    int start = 0, end = 5;
-    ASSERT_TRUE(ApplyDriverLayout(names, start, end, 0, 4));
-    EXPECT_EQ(start, 5);
-    EXPECT_EQ(end, 7);
-    ASSERT_EQ(names.size(), 7u);
-    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5), pages);
-    EXPECT_EQ(names[5], m_root / "00000_0.emf");
-    EXPECT_EQ(names[6], m_root / "00004_4.emf");
+    const std::vector<std::string> pages = Pages(5);
+    const Laid laid = Apply(pages, 0, 0, 4);
+    EXPECT_EQ(laid.start, 5);
+    EXPECT_EQ(laid.end, 7);
+    ASSERT_EQ(laid.names.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(laid.names.begin(), laid.names.begin() + 5), pages);
+    EXPECT_EQ(laid.names[5], m_root / "00000_0.emf");
+    EXPECT_EQ(laid.names[6], m_root / "00004_4.emf");
 
-    const QImage first = RenderFile(names[5], 620, 877);
-    const QImage second = RenderFile(names[6], 620, 877);
+    const QImage first = RenderFile(laid.names[5], 620, 877);
+    const QImage second = RenderFile(laid.names[6], 620, 877);
     ASSERT_FALSE(first.isNull());
     ASSERT_FALSE(second.isNull());
     for (int k = 0; k < 4; ++k)
@@ -145,10 +155,10 @@ TEST_F(DriverLayoutTest, FivePagesFourToASheetGiveTwoSheetsWithGridLines) {
         EXPECT_EQ(InkIn(*sheet, QRect(0, 0, sheet->width() / 2 - 3, 2)), 0);
     }
     // The sheet is recorded with its first page's frame and the description.
-    const RECT frame = FrameOf(names[5]);
+    const RECT frame = FrameOf(laid.names[5]);
     EXPECT_EQ(frame.right, kA4Portrait.right);
     EXPECT_EQ(frame.bottom, kA4Portrait.bottom);
-    const std::string bytes = ReadFile(names[5]);
+    const std::string bytes = ReadFile(laid.names[5]);
     const std::u16string description = u"Temporary EMF File.";
     EXPECT_NE(bytes.find(std::string(reinterpret_cast<const char*>(description.data()),
                                      description.size() * 2)),
@@ -157,22 +167,21 @@ TEST_F(DriverLayoutTest, FivePagesFourToASheetGiveTwoSheetsWithGridLines) {
 
 TEST_F(DriverLayoutTest, TwoPortraitPagesToASheetGiveLandscapeSheetsSideBySide) {
     Install();
-    std::vector<std::string> names = Pages(3);
-    int start = 0, end = 3;
-    ASSERT_TRUE(ApplyDriverLayout(names, start, end, 0, 2));
-    ASSERT_EQ(end - start, 2);
-    const RECT frame = FrameOf(names[3]);
+    const std::vector<std::string> pages = Pages(3);
+    const Laid laid = Apply(pages, 0, 0, 2);
+    ASSERT_EQ(laid.end - laid.start, 2);
+    const RECT frame = FrameOf(laid.names[3]);
     EXPECT_EQ(frame.right - frame.left, kA4Landscape.right);
     EXPECT_EQ(frame.bottom - frame.top, kA4Landscape.bottom);
 
-    const QImage sheet = RenderFile(names[3], 877, 620);
-    const QImage last = RenderFile(names[4], 877, 620);
+    const QImage sheet = RenderFile(laid.names[3], 877, 620);
+    const QImage last = RenderFile(laid.names[4], 877, 620);
     // Each half is wider than a portrait page at that height: centred in it.
     const int pageWidth = 620 * 210 / 297;
     for (int k = 0; k < 2; ++k) {
         QRect half = Cell(sheet, 1, 2, 0, k);
         QRect page(half.left() + (half.width() - pageWidth) / 2, 0, pageWidth, 620);
-        EXPECT_LT(Difference(sheet, page, names[k]), kCellTolerance) << k;
+        EXPECT_LT(Difference(sheet, page, pages[k]), kCellTolerance) << k;
         EXPECT_EQ(InkIn(sheet, QRect(half.left() + 2, 0, page.left() - half.left() - 4, 620)), 0);
     }
     EXPECT_TRUE(LineNear(sheet, sheet.width() / 2, true));
@@ -181,16 +190,14 @@ TEST_F(DriverLayoutTest, TwoPortraitPagesToASheetGiveLandscapeSheetsSideBySide) 
 
 TEST_F(DriverLayoutTest, ReversedPagesAreComposedSoTheFirstSheetStartsWithTheLastPage) {
     Install();
-    std::vector<std::string> names = Pages(5);
-    const std::vector<std::string> pages = names;
-    int start = 0, end = 5;
-    ASSERT_TRUE(ApplyDriverLayout(names, start, end, 1, 4));
-    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5),
+    const std::vector<std::string> pages = Pages(5);
+    const Laid laid = Apply(pages, 0, 1, 4);
+    EXPECT_EQ(std::vector<std::string>(laid.names.begin(), laid.names.begin() + 5),
               std::vector<std::string>(pages.rbegin(), pages.rend()));
-    ASSERT_EQ(end - start, 2);
-    EXPECT_EQ(names[5], m_root / "00004_0.emf");
-    EXPECT_EQ(names[6], m_root / "00000_4.emf");
-    const QImage first = RenderFile(names[5], 620, 877);
+    ASSERT_EQ(laid.end - laid.start, 2);
+    EXPECT_EQ(laid.names[5], m_root / "00004_0.emf");
+    EXPECT_EQ(laid.names[6], m_root / "00000_4.emf");
+    const QImage first = RenderFile(laid.names[5], 620, 877);
     for (int k = 0; k < 4; ++k)
         EXPECT_LT(Difference(first, Cell(first, 2, 2, k / 2, k % 2), pages[4 - k]), kCellTolerance)
             << "cell " << k;
@@ -202,13 +209,12 @@ TEST_F(DriverLayoutTest, AppendedSheetsAreNamedWithTheirIndexInTheWholeList) {
                                    m_root / "earlier3.emf"};
     const std::vector<std::string> pages = Pages(5);
     names.insert(names.end(), pages.begin(), pages.end());
-    int start = 3, end = 8;
-    ASSERT_TRUE(ApplyDriverLayout(names, start, end, 0, 4));
-    EXPECT_EQ(start, 8);
-    EXPECT_EQ(end, 10);
-    EXPECT_EQ(names[8], m_root / "00000_3.emf");
-    EXPECT_EQ(names[9], m_root / "00004_7.emf");
-    EXPECT_TRUE(std::filesystem::exists(names[9]));
+    const Laid laid = Apply(names, 3, 0, 4);
+    EXPECT_EQ(laid.start, 8);
+    EXPECT_EQ(laid.end, 10);
+    EXPECT_EQ(laid.names[8], m_root / "00000_3.emf");
+    EXPECT_EQ(laid.names[9], m_root / "00004_7.emf");
+    EXPECT_TRUE(std::filesystem::exists(laid.names[9]));
 }
 
 TEST_F(DriverLayoutTest, PageOfAnotherShapeIsFittedAndCentredUnturned) {
@@ -216,9 +222,8 @@ TEST_F(DriverLayoutTest, PageOfAnotherShapeIsFittedAndCentredUnturned) {
     std::vector<std::string> names = Pages(1);
     names.push_back(m_root / "wide.emf");
     ASSERT_TRUE(RecordMarkedPage(names[1], 1, kA4Landscape));
-    int start = 0, end = 2;
-    ASSERT_TRUE(ApplyDriverLayout(names, start, end, 0, 4));
-    const QImage sheet = RenderFile(names[2], 620, 877);
+    const Laid laid = Apply(names, 0, 0, 4);
+    const QImage sheet = RenderFile(laid.names[2], 620, 877);
     const QRect cell = Cell(sheet, 2, 2, 0, 1);
     const int height = cell.width() * 210 / 297;
     const QRect page(cell.left(), cell.top() + (cell.height() - height) / 2, cell.width(), height);
@@ -232,14 +237,12 @@ TEST_F(DriverLayoutTest, PageOfAnotherShapeIsFittedAndCentredUnturned) {
 }
 
 TEST_F(DriverLayoutTest, SheetsThatCannotBeMadeLeaveThePagesShown) {
-    std::vector<std::string> names = Pages(3);
-    const std::vector<std::string> pages = names;
-    int start = 0, end = 3;
+    const std::vector<std::string> pages = Pages(3);
     // No printer to make the sheets for.
-    ASSERT_TRUE(ApplyDriverLayout(names, start, end, 0, 4));
-    EXPECT_EQ(names, pages);
-    EXPECT_EQ(start, 0);
-    EXPECT_EQ(end, 3);
+    Laid laid = Apply(pages, 0, 0, 4);
+    EXPECT_EQ(laid.names, pages);
+    EXPECT_EQ(laid.start, 0);
+    EXPECT_EQ(laid.end, 3);
     ASSERT_EQ(m_boxes.calls().size(), 1u);
     EXPECT_EQ(m_boxes.calls()[0].text,
               "GetPrinterDevice:OpenPrinter(\"Orvella\") failed, GetLastError() = 1801");
@@ -247,9 +250,9 @@ TEST_F(DriverLayoutTest, SheetsThatCannotBeMadeLeaveThePagesShown) {
 
     // A count without a grid.
     Install();
-    ASSERT_TRUE(ApplyDriverLayout(names, start, end, 1, 3));
-    EXPECT_EQ(names, std::vector<std::string>(pages.rbegin(), pages.rend()));
-    EXPECT_EQ(end, 3);
+    laid = Apply(pages, 0, 1, 3);
+    EXPECT_EQ(laid.names, std::vector<std::string>(pages.rbegin(), pages.rend()));
+    EXPECT_EQ(laid.end, 3);
     EXPECT_FALSE(std::filesystem::exists(m_root / "00002_0.emf"));
     EXPECT_EQ(m_boxes.calls().size(), 1u);
 }

@@ -3,6 +3,7 @@
 #include "platform/user/message_box_recorder.h"
 #include "tests/support/temp_root.h"
 #include "tests/unit/page_list/pages.h"
+#include "viewer/res/strings.h"
 #include "viewer/spool/page_entries.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ namespace {
 
 class PageEntriesTest : public ::testing::Test {
   protected:
+    void SetUp() override { RegisterViewerStrings(); }
     std::string Page(const std::string& name, const RECT& frame = kA4Portrait) {
         const std::string path = m_root / name;
         RecordMarkedPage(path, 0, frame);
