@@ -4,12 +4,18 @@
 #include "platform/profile/profile.h"
 #include "viewer/core/pellix_app.h"
 #include "viewer/core/settings_location.h"
+#include "viewer/spool/reapply_hook.h"
 
 CPellixView::CPellixView() {
     AddNavigationCommands();
     AddLayoutCommands();
     // No main window yet: only the frame is emptied.
     ReselectPage();
+    SetReapplyPagesPerSheetHook([this] { ReapplyPagesPerSheet(); });
+}
+
+CPellixView::~CPellixView() {
+    SetReapplyPagesPerSheetHook({});
 }
 
 QWidget* CPellixView::CreateViewWidget(QWidget* parent) {

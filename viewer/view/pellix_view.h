@@ -17,7 +17,10 @@ inline constexpr int kZoomNormalIndex = 7;
 
 class CPellixView : public CScrollView {
   public:
+    // While the view exists the page list reaches it when the pages' shape
+    // changes (ReapplyPagesPerSheet).
     CPellixView();
+    ~CPellixView() override;
 
     int GetSheetCount() const;
     // Makes sheet n current (clamped), reselects and redraws.

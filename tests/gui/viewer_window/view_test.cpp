@@ -104,6 +104,18 @@ TEST_F(ViewTest, PagesPerSheetCommandsWithTheirChecksAndRules) {
     EXPECT_EQ(View()->GetSheetCount(), 5);
 }
 
+TEST_F(ViewTest, MostlyLandscapePagesLayTheSheetsOutAgain) {
+    AddPages(3, 1123, 794);
+    Run(ID_PRINT_2_UP);
+    Press(Qt::Key_PageDown);
+    int dialogs = m_setupDialogs;
+    EXPECT_TRUE(App().UpdateLandscapePages());
+    // The first sheet again, and the printer asked for the other orientation.
+    EXPECT_EQ(View()->m_nCurrentSheet, 0);
+    EXPECT_EQ(m_setupDialogs, dialogs + 1);
+    EXPECT_FALSE(App().UpdateLandscapePages());
+}
+
 TEST_F(ViewTest, OrderingAndRepeatWaitForTheAnnotationDialog) {
     AddPages(5);
     Run(ID_PRINT_4_UP);
