@@ -13,6 +13,9 @@ using orvella::gdi::Saturate;
 
 constexpr char kPrinterName[] = "Orvella";
 constexpr double kInchPerHundredthMm = 0.0003937007874015748;
+// Far beyond any paper (over 700 m at 600 dpi); keeps the cell arithmetic
+// inside int for frames a file may claim.
+constexpr long long kMaxSheetUnits = 1 << 24;
 
 // The first page's frame and resolution, and the frame in its device units.
 struct SheetGeometry {
@@ -40,7 +43,10 @@ bool ReadGeometry(const std::string& firstPage, SheetGeometry& g) {
                 Saturate(g.frame.top * g.dpiY * kInchPerHundredthMm),
                 Saturate(g.frame.right * g.dpiX * kInchPerHundredthMm),
                 Saturate(g.frame.bottom * g.dpiY * kInchPerHundredthMm)};
-    return true;
+    // A sheet with no room for its cells would hide its pages.
+    const long long width = static_cast<long long>(g.device.right) - g.device.left;
+    const long long height = static_cast<long long>(g.device.bottom) - g.device.top;
+    return width > 0 && height > 0 && width <= kMaxSheetUnits && height <= kMaxSheetUnits;
 }
 
 void QuarterTurn(RECT& r) {

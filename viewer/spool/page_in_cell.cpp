@@ -181,13 +181,17 @@ void PlayPageInCell(HDC sheet, HENHMETAFILE page, const RECT& cell) {
     const int pw = Saturate(extent.width), ph = Saturate(extent.height);
     if (pw <= 0 || ph <= 0)
         return;
-    const int cellWidth = cell.right - cell.left, cellHeight = cell.bottom - cell.top;
+    // In wide integers: a cell may lie anywhere a context reaches.
+    const long long cellWidth = static_cast<long long>(cell.right) - cell.left;
+    const long long cellHeight = static_cast<long long>(cell.bottom) - cell.top;
     double s = static_cast<double>(cellWidth) / pw;
     if (cellHeight < s * ph)
         s = static_cast<double>(cellHeight) / ph;
     const int w = Saturate(pw * s), h = Saturate(ph * s);
-    const int left = cell.left + (cellWidth - w) / 2, top = cell.top + (cellHeight - h) / 2;
-    const RECT placed{left, top, left + w, top + h};
+    const int left = Saturate(static_cast<double>(cell.left + (cellWidth - w) / 2));
+    const int top = Saturate(static_cast<double>(cell.top + (cellHeight - h) / 2));
+    const RECT placed{left, top, Saturate(static_cast<double>(left) + w),
+                      Saturate(static_cast<double>(top) + h)};
     Enumeration state{0, header.nRecords};
     EnumEnhMetaFile(sheet, page, PlayCellRecord, &state, &placed);
 }

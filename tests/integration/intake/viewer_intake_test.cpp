@@ -97,6 +97,15 @@ TEST_F(ViewerIntakeTest, BlankPageStaysWhenTheTestIsOff) {
     EXPECT_EQ(sizes.entries, 3);
 }
 
+TEST_F(ViewerIntakeTest, AJobOfBlankPagesEndsTheViewer) {
+    ASSERT_TRUE(Print({}, {EmptyPage("a.emf"), EmptyPage("b.emf")}));
+    auto viewer = m_viewer.Start();
+    EXPECT_EQ(viewer->Wait(), 0);
+    PageListSizes sizes = LastIntake(m_viewer.ReadLog());
+    EXPECT_EQ(sizes.names, 0);
+    EXPECT_EQ(sizes.entries, 0);
+}
+
 TEST_F(ViewerIntakeTest, SecondStartAppendsItsJobBehindThePagesShown) {
     ASSERT_TRUE(Print({"--pages-per-sheet", "1"}, InkedPages(2, "first")));
     auto viewer = StartViewer();
