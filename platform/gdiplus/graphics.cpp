@@ -162,6 +162,8 @@ Status Graphics::MeasureString(const WCHAR* text, INT length, const Font* font, 
     if (!text || !font || font->GetLastStatus() != Ok || !boundingBox ||
         !orvella::gdi::FindDC(m_hdc))
         return Fail(InvalidParameter);
+    if (!orvella::gdi::EnsureFontSupport())
+        return Fail(GenericError);
     const auto& matched =
         orvella::gdi::CachedFont(font->LogFont(), font->PixelsPerUnit(), m_antialias);
     QFontMetricsF metrics(matched.font);
@@ -180,6 +182,8 @@ Status Graphics::DrawString(const WCHAR* text, INT length, const Font* font, con
     auto dc = orvella::gdi::FindDC(m_hdc);
     if (!dc || !text || !font || font->GetLastStatus() != Ok || !brush)
         return Fail(InvalidParameter);
+    if (!orvella::gdi::EnsureFontSupport())
+        return Fail(GenericError);
     QPainter* painter = dc->Painter();
     if (!painter)
         return Ok; // nothing to draw on

@@ -1,7 +1,5 @@
 #include "platform/gdiplus/startup.h"
 
-#include "platform/gdi/font_match.h"
-
 #include <atomic>
 
 namespace Gdiplus {
@@ -18,8 +16,6 @@ Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
         return InvalidParameter;
     if (input->GdiplusVersion != 1)
         return UnsupportedGdiplusVersion;
-    if (!orvella::gdi::EnsureFontSupport())
-        return GenericError;
     if (output)
         *output = {};
     *token = g_nextToken++;

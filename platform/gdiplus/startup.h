@@ -17,8 +17,9 @@ struct GdiplusStartupOutput {
     void* NotificationUnhook = nullptr;
 };
 
-// Starts font support (headless when there is no display); each successful
-// start is ended by one shutdown with its token.
+// Each successful start is ended by one shutdown with its token. It starts
+// no application object: the program's own comes later, and text calls start
+// a headless one only when none exists by then.
 Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
                       GdiplusStartupOutput* output);
 void GdiplusShutdown(ULONG_PTR token);
