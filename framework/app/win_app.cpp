@@ -84,11 +84,15 @@ int CWinApp::ExitInstance() {
 }
 
 int CWinApp::Run() {
+    // A quit a dialog's loop took during start-up still ends the program.
+    if (orvella::TakeQuitRequest(&m_nExitCode))
+        return m_nExitCode;
     QMetaObject::Connection idle;
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
         idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
                                 [this] { OnIdle(0); });
     m_nExitCode = QCoreApplication::exec();
+    orvella::TakeQuitRequest(nullptr);
     QObject::disconnect(idle);
     return m_nExitCode;
 }

@@ -104,7 +104,14 @@ class CompletionGuard {
     Completion m_done;
 };
 
+// A quit that ended a loop of this thread; a modal loop can take a quit meant
+// for the main loop, which then must still end.
+thread_local bool t_quitTaken = false;
+thread_local int t_quitCode = 0;
+
 void EndThreadLoop(int exitCode) {
+    t_quitTaken = true;
+    t_quitCode = exitCode;
     QCoreApplication* app = QCoreApplication::instance();
     if (app && app->thread() == QThread::currentThread())
         QCoreApplication::exit(exitCode);
@@ -251,3 +258,15 @@ void QueueQuitOnThisThread(int exitCode) {
 }
 
 } // namespace orvella::user
+
+namespace orvella {
+
+bool TakeQuitRequest(int* exitCode) {
+    bool taken = user::t_quitTaken;
+    if (taken && exitCode)
+        *exitCode = user::t_quitCode;
+    user::t_quitTaken = false;
+    return taken;
+}
+
+} // namespace orvella

@@ -54,3 +54,10 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Ends the calling thread's event loop with the code once the loop runs,
 // also when called before the loop has started.
 void PostQuitMessage(int exitCode);
+
+namespace orvella {
+// True when a quit ended a loop of this thread since the last call, with its
+// code: a main loop about to start must not run when a modal loop before it
+// took the quit.
+bool TakeQuitRequest(int* exitCode);
+} // namespace orvella

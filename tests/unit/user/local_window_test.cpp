@@ -3,6 +3,7 @@
 #include "tests/support/temp_root.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
@@ -147,6 +148,18 @@ TEST_F(LocalWindow, EnumWindowsSeesEveryWindowUntilTheCallbackStops) {
 TEST_F(LocalWindow, PostQuitMessageBeforeTheLoopEndsItWithTheCode) {
     PostQuitMessage(4);
     EXPECT_EQ(QCoreApplication::exec(), 4);
+    orvella::TakeQuitRequest(nullptr);
+}
+
+TEST_F(LocalWindow, AQuitTakenByAModalLoopIsStillThereForTheMainLoop) {
+    int code = 0;
+    EXPECT_FALSE(orvella::TakeQuitRequest(&code));
+    PostQuitMessage(5);
+    QEventLoop dialog; // a modal dialog during start-up
+    EXPECT_EQ(dialog.exec(), 5);
+    EXPECT_TRUE(orvella::TakeQuitRequest(&code));
+    EXPECT_EQ(code, 5);
+    EXPECT_FALSE(orvella::TakeQuitRequest(&code));
 }
 
 } // namespace
