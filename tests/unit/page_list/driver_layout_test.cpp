@@ -254,6 +254,16 @@ TEST_F(DriverLayoutTest, SheetsThatCannotBeMadeLeaveThePagesShown) {
     EXPECT_EQ(laid.names, std::vector<std::string>(pages.rbegin(), pages.rend()));
     EXPECT_EQ(laid.end, 3);
     EXPECT_FALSE(std::filesystem::exists(m_root / "00002_0.emf"));
+
+    // A first page whose frame claims kilometres: no cells could hold pages.
+    std::string huge = ReadFile(pages[0]);
+    const LONG far[2] = {2'000'000'000, 2'000'000'000};
+    huge.replace(offsetof(ENHMETAHEADER, rclFrame) + 8, sizeof far,
+                 reinterpret_cast<const char*>(far), sizeof far);
+    WriteFile(pages[0], huge);
+    laid = Apply(pages, 0, 0, 4);
+    EXPECT_EQ(laid.names, pages);
+    EXPECT_FALSE(std::filesystem::exists(m_root / "00000_0.emf"));
     EXPECT_EQ(m_boxes.calls().size(), 1u);
 }
 
