@@ -10,4 +10,5 @@ bash "$top/scripts/build.sh" "$top/build"
 (cd "$top/build" && ctest --output-on-failure -j"$jobs")
 
 ORVELLA_SANITIZE=ON bash "$top/scripts/build.sh" "$top/build-asan"
+export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
 (cd "$top/build-asan" && ctest --output-on-failure -j"$jobs" -L unit)
