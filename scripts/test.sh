@@ -9,6 +9,7 @@ bash "$top/scripts/install-deps.sh"
 bash "$top/scripts/build.sh" "$top/build"
 (cd "$top/build" && ctest --output-on-failure -j"$jobs")
 
-ORVELLA_SANITIZE=ON bash "$top/scripts/build.sh" "$top/build-asan"
+# Build-time tools draw text too, so the suppressions apply to the build.
 export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
+ORVELLA_SANITIZE=ON bash "$top/scripts/build.sh" "$top/build-asan"
 (cd "$top/build-asan" && ctest --output-on-failure -j"$jobs" -L unit)
