@@ -157,7 +157,9 @@ class Run:
         text = subprocess.run([SYSTEM_PYTHON, os.path.join(HERE, "lo_render.py"), outdir,
                                listing], capture_output=True, text=True).stdout
         batch = (time.monotonic() - start) * 1000
-        return batch, parse_times(text)
+        # The office reports some pages done without writing them.
+        return batch, {emf: ms for emf, ms in parse_times(text).items()
+                       if os.path.exists(os.path.join(outdir, os.path.basename(emf) + ".png"))}
 
     def emf2svg(self, dpi):
         outdir = self.folder("emf2svg-%d" % dpi)
@@ -178,25 +180,31 @@ class Run:
         outdir = self.folder("inkscape-%d" % dpi)
         times = {}
         for emf in self.files:
+            png = out_name(outdir, emf, ".png")
             ok, ms = timed(["inkscape", "--export-type=png", "--export-dpi=%d" % dpi,
-                            "--export-filename=" + out_name(outdir, emf, ".png"), emf])
-            if ok:
+                            "--export-filename=" + png, emf])
+            if ok and os.path.exists(png):
                 times[emf] = ms
         return times
 
 
-def compare(ours, peer):
-    """Sums and medians over the pages both rendered."""
+def stem(path):
+    return os.path.splitext(os.path.basename(path))[0]
+
+
+def compare(ours, peer, extra=None):
+    """Sums and medians over the pages both rendered; extra (by stem) is added to ours."""
     common = sorted(set(ours) & set(peer))
     if not common:
         return None
-    a = [ours[f] for f in common]
+    a = [ours[f] + (extra or {}).get(stem(f), 0) for f in common]
     b = [peer[f] for f in common]
     return len(common), sum(a), sum(b), statistics.median(a), statistics.median(b)
 
 
 def report_speed(dpi, ours, peers):
     batch, per_process, in_process, png = ours
+    png_by_stem = {stem(bmp): ms for bmp, ms in png.items()}
     print("\n== %d dpi ==" % dpi)
     print("orvella-convert, one process for all %d pages: %.0f ms" % (len(in_process), batch))
     print("  in one process: %d pages, %.0f ms in total, median %.1f ms" % (
@@ -211,16 +219,19 @@ def report_speed(dpi, ours, peers):
             print("%s: no page rendered" % name)
             continue
         n, our_sum, peer_sum, our_med, peer_med = c
-        total_ratio = (batch if peer_batch else our_sum) / (peer_batch or peer_sum)
-        rows.append((peer_batch or peer_sum, name))
-        print("%s: %d pages (of %d), %.0f ms in total%s, median %.1f ms; ours over the same "
-              "pages %.0f ms, median %.1f ms: total ratio %.3f, median ratio %.3f" % (
-                  name, len(times), len(ours_times), peer_batch or peer_sum,
-                  " (one process)" if peer_batch else "", peer_med, our_sum, our_med,
-                  total_ratio, our_med / peer_med))
+        _, png_sum, _, png_med, _ = compare(ours_times, times, png_by_stem)
+        rows.append((peer_sum, name, our_sum / peer_sum, our_med / peer_med,
+                     png_sum / peer_sum, png_med / peer_med))
+        print("%s: %d pages written%s; on the %d pages both wrote: %.0f ms in total, median "
+              "%.1f ms; ours %.0f ms, median %.1f ms (with PNG encoding %.0f ms, median %.1f ms)"
+              % (name, len(times),
+                 ", %.0f ms for the whole batch" % peer_batch if peer_batch else "", n,
+                 peer_sum, peer_med, our_sum, our_med, png_sum, png_med))
     if rows:
-        fastest = min(rows)[1]
-        print("fastest peer by total: %s" % fastest)
+        _, fastest, total, median, png_total, png_median = min(rows)
+        print("fastest peer: %s; ours over its: total %.3f (goal 0.1), median %.3f (goal 0.333);"
+              " with PNG encoding: total %.3f, median %.3f" % (
+                  fastest, total, median, png_total, png_median))
 
 
 def report_memory(helper, env):
