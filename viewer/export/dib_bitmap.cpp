@@ -69,10 +69,6 @@ void CDibBitmap::SetAllocationLimit(std::size_t bytes) {
     Limit() = bytes;
 }
 
-const BITMAPINFOHEADER* CDibBitmap::GetFormat() const {
-    return m_description.empty() ? nullptr : &HeaderOf(m_description);
-}
-
 BOOL CDibBitmap::Create(int width, int height, int nBitsPerPixel) {
     if (width <= 0 || height <= 0 || !orvella::raster::IsBmpDepth(nBitsPerPixel))
         return Fail(ERROR_INVALID_PARAMETER);

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-struct BITMAPINFOHEADER;
-
 class CDibBitmap {
   public:
     CDibBitmap() = default;
@@ -27,8 +25,6 @@ class CDibBitmap {
     BOOL SaveAsBmp(const char* path);
 
     HBITMAP GetSafeHandle() const { return m_bitmap.get(); }
-    // The header and table the bitmap is saved with; NULL when none.
-    const BITMAPINFOHEADER* GetFormat() const;
     // The last file saved, empty after Create.
     const std::string& GetFileName() const { return m_strFileName; }
 
