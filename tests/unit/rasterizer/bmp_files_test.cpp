@@ -47,11 +47,11 @@ TEST_F(BmpFiles, MappedFileLayoutAtEveryDepth) {
         const DWORD offBits = 56 + 4 * c.entries;
         const DWORD image = static_cast<DWORD>(Stride(37, c.bits) * 23);
         EXPECT_EQ(bmp.file.bfType, 0x4D42);
-        EXPECT_EQ(bmp.file.bfSize, offBits + image);
-        EXPECT_EQ(bmp.bytes.size(), bmp.file.bfSize);
-        EXPECT_EQ(bmp.file.bfReserved1, 0);
-        EXPECT_EQ(bmp.file.bfReserved2, 0);
-        EXPECT_EQ(bmp.file.bfOffBits, offBits);
+        EXPECT_EQ(DWORD{bmp.file.bfSize}, offBits + image);
+        EXPECT_EQ(bmp.bytes.size(), DWORD{bmp.file.bfSize});
+        EXPECT_EQ(DWORD{bmp.file.bfReserved1}, 0);
+        EXPECT_EQ(DWORD{bmp.file.bfReserved2}, 0);
+        EXPECT_EQ(DWORD{bmp.file.bfOffBits}, offBits);
         EXPECT_EQ(bmp.info.biSize, 40u);
         EXPECT_EQ(bmp.info.biWidth, 37);
         EXPECT_EQ(bmp.info.biHeight, 23);
@@ -97,9 +97,9 @@ TEST_F(BmpFiles, SavedFileLayoutAtEveryDepth) {
         ASSERT_TRUE(bmp.ok);
         const DWORD offBits = 54 + c.tableBytes;
         const DWORD image = static_cast<DWORD>(Stride(37, c.bits) * 23);
-        EXPECT_EQ(bmp.file.bfOffBits, offBits);
-        EXPECT_EQ(bmp.file.bfSize, offBits + image);
-        EXPECT_EQ(bmp.bytes.size(), bmp.file.bfSize);
+        EXPECT_EQ(DWORD{bmp.file.bfOffBits}, offBits);
+        EXPECT_EQ(DWORD{bmp.file.bfSize}, offBits + image);
+        EXPECT_EQ(bmp.bytes.size(), DWORD{bmp.file.bfSize});
         EXPECT_EQ(bmp.info.biSize, 40u);
         EXPECT_EQ(bmp.info.biHeight, 23);
         EXPECT_EQ(bmp.info.biBitCount, c.bits);
@@ -161,7 +161,7 @@ TEST_F(BmpFiles, PixelsAtEveryDepthMethodAndGrey) {
 TEST_F(BmpFiles, DefaultDepthIsTwentyFourBitsMappedAndTheScreensInMemory) {
     Bmp mapped = Render(0, 0, 0);
     EXPECT_EQ(mapped.info.biBitCount, 24);
-    EXPECT_EQ(mapped.file.bfOffBits, 56u);
+    EXPECT_EQ(DWORD{mapped.file.bfOffBits}, 56u);
     Bmp saved = Render(1, 0, 0);
     EXPECT_EQ(saved.info.biBitCount, 32);
     EXPECT_EQ(saved.info.biCompression, BI_BITFIELDS);
@@ -186,7 +186,7 @@ TEST_F(BmpFiles, ExistingDestinationIsReplaced) {
                       {page.c_str(), out.c_str(), 24, 0, 0, 0, 1, 37, 23}, method),
                   1);
         Bmp bmp = ReadBmp(out);
-        EXPECT_EQ(bmp.bytes.size(), bmp.file.bfSize) << method;
+        EXPECT_EQ(bmp.bytes.size(), DWORD{bmp.file.bfSize}) << method;
         EXPECT_EQ(bmp.Colour(9, 5), qRgb(255, 0, 0)) << method;
     }
 }

@@ -147,7 +147,7 @@ TEST_F(EmfToBmp, MethodComesFromTheSettingAndIsWrittenBack) {
         SCOPED_TRACE(c.stored ? c.stored : "none");
         SetOption("EMF2BMPMethod", "Function", c.stored);
         ASSERT_EQ(EMF2BMP(page.c_str(), out.c_str(), 24, 100, 100, 0, 0, 0, 0), 1);
-        EXPECT_EQ(ReadBmp(out).file.bfOffBits, c.offBits);
+        EXPECT_EQ(DWORD{ReadBmp(out).file.bfOffBits}, c.offBits);
         EXPECT_EQ(OptionValue("EMF2BMPMethod", "Function"), c.written);
     }
 }
