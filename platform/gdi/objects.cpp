@@ -49,15 +49,15 @@ struct Stock {
             {SYSTEM_FIXED_FONT, "Fixedsys", 15, FW_NORMAL, FIXED_PITCH | FF_MODERN},
             {DEFAULT_GUI_FONT, "MS Shell Dlg", -11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS},
         };
-        for (const FontSpec& spec : fonts) {
+        for (const FontSpec& stock : fonts) {
             LOGFONTA lf{};
-            lf.lfHeight = spec.height;
-            lf.lfWeight = spec.weight;
-            lf.lfPitchAndFamily = spec.pitch;
-            std::strncpy(lf.lfFaceName, spec.face, LF_FACESIZE - 1);
+            lf.lfHeight = stock.height;
+            lf.lfWeight = stock.weight;
+            lf.lfPitchAndFamily = stock.pitch;
+            std::strncpy(lf.lfFaceName, stock.face, LF_FACESIZE - 1);
             auto font = std::make_shared<Font>();
             font->lf = WideLogFont(lf);
-            objects[spec.index] = MarkStock(font);
+            objects[stock.index] = MarkStock(font);
         }
     }
 };

@@ -193,7 +193,7 @@ TEST(DecodeIndices, KeepsRawIndicesWithTheTable) {
 
 TEST(DecodeLayout, ReportsWhereBitsStartInAPackedDib) {
     struct Case {
-        HeaderSpec spec;
+        HeaderSpec header;
         std::size_t headerBytes;
         std::size_t tableEntries;
     };
@@ -211,11 +211,11 @@ TEST(DecodeLayout, ReportsWhereBitsStartInAPackedDib) {
         {{.bitCount = 24, .clrUsed = 5}, 60, 5},
     };
     for (const Case& c : cases) {
-        HeaderSpec spec = c.spec;
-        if (spec.bitCount <= 8 && spec.colors.empty())
-            spec.colors.assign(std::size_t{1} << spec.bitCount, kRed);
+        HeaderSpec header = c.header;
+        if (header.bitCount <= 8 && header.colors.empty())
+            header.colors.assign(std::size_t{1} << header.bitCount, kRed);
         dib::DibLayout layout;
-        ASSERT_TRUE(dib::ReadDibLayout(MakeHeader(spec), DIB_RGB_COLORS, {}, layout));
+        ASSERT_TRUE(dib::ReadDibLayout(MakeHeader(header), DIB_RGB_COLORS, {}, layout));
         EXPECT_EQ(layout.headerBytes, c.headerBytes);
         EXPECT_EQ(layout.tableEntries, c.tableEntries);
     }
