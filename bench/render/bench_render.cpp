@@ -167,6 +167,7 @@ int Png(const std::string& list) {
 // Read reduced to at most 1000 pixels: enough for a 100-pixel comparison
 // and for spotting a blank page, without holding a huge page whole.
 QImage Load(const std::string& path) {
+    QImageReader::setAllocationLimit(0); // pages of 150 dpi may pass Qt's 256 MiB
     QImageReader reader(QString::fromStdString(path));
     const QSize size = reader.size();
     if (size.isValid() && std::max(size.width(), size.height()) > 1000)

@@ -271,14 +271,14 @@ def report_fidelity(helper, files, work, env):
             bmp = out_name(ours_dir, emf, ".bmp")
             folder_of[bmp] = folder
             if os.path.exists(ref):
-                f.write("%s %s\n" % (bmp if os.path.exists(bmp) else "/missing", ref))
+                f.write("%s %s\n" % (bmp if os.path.exists(bmp) else "/refused/" + folder, ref))
     text = subprocess.run([helper, "compare", listing], capture_output=True, text=True,
                           env=env).stdout
     print("\n== fidelity at 150 dpi against the office's references (100 px, 0-255) ==")
     by_folder = {}
     for line in text.splitlines():
         words = line.split()
-        folder = folder_of.get(words[0], "missing output")
+        folder = folder_of.get(words[0], "pages we refused")
         entry = by_folder.setdefault(folder, {"mad": [], "blank": [], "unreadable": 0})
         if words[1] == "unreadable":
             entry["unreadable"] += 1
