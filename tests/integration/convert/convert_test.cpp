@@ -155,7 +155,7 @@ TEST_F(ConvertCommand, OneInputGivesTheFileNamed) {
     EXPECT_EQ(h.info.biWidth, 100);
     EXPECT_EQ(h.info.biHeight, 100);
     EXPECT_EQ(h.info.biBitCount, 24);
-    EXPECT_EQ(h.file.bfOffBits, 56u);
+    EXPECT_EQ(DWORD{h.file.bfOffBits}, 56u);
 }
 
 TEST_F(ConvertCommand, OptionsReachTheFile) {
@@ -167,7 +167,7 @@ TEST_F(ConvertCommand, OptionsReachTheFile) {
     EXPECT_EQ(h.info.biWidth, 50);
     EXPECT_EQ(h.info.biHeight, 50);
     EXPECT_EQ(h.info.biBitCount, 8);
-    EXPECT_EQ(h.file.bfOffBits, 54u + 1024u); // the in-memory method's file
+    EXPECT_EQ(DWORD{h.file.bfOffBits}, 54u + 1024u); // the in-memory method's file
 }
 
 TEST_F(ConvertCommand, AntialiasingCanBeSwitchedOff) {
