@@ -16,7 +16,7 @@ constexpr QRgb kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kBlac
 
 struct DecodeCase {
     const char* name;
-    HeaderSpec header;
+    HeaderFields header;
     Bytes bits;
     DecodeOptions options;
     QImage::Format format;
@@ -193,7 +193,7 @@ TEST(DecodeIndices, KeepsRawIndicesWithTheTable) {
 
 TEST(DecodeLayout, ReportsWhereBitsStartInAPackedDib) {
     struct Case {
-        HeaderSpec header;
+        HeaderFields header;
         std::size_t headerBytes;
         std::size_t tableEntries;
     };
@@ -211,7 +211,7 @@ TEST(DecodeLayout, ReportsWhereBitsStartInAPackedDib) {
         {{.bitCount = 24, .clrUsed = 5}, 60, 5},
     };
     for (const Case& c : cases) {
-        HeaderSpec header = c.header;
+        HeaderFields header = c.header;
         if (header.bitCount <= 8 && header.colors.empty())
             header.colors.assign(std::size_t{1} << header.bitCount, kRed);
         dib::DibLayout layout;

@@ -11,7 +11,7 @@ void Put(Bytes& b, DWORD v, int bytes) {
 
 } // namespace
 
-Bytes MakeHeader(const HeaderSpec& s) {
+Bytes MakeHeader(const HeaderFields& s) {
     Bytes b;
     Put(b, s.size, 4);
     if (s.size == 12) {

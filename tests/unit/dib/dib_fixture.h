@@ -12,7 +12,7 @@ namespace orvella::test {
 
 using Bytes = std::vector<BYTE>;
 
-struct HeaderSpec {
+struct HeaderFields {
     DWORD size = 40; // 12, 40, 52, 56, 108 or 124
     LONG width = 1;
     LONG height = 1;
@@ -28,7 +28,7 @@ struct HeaderSpec {
     std::vector<DWORD> masks{};
 };
 
-Bytes MakeHeader(const HeaderSpec& spec);
+Bytes MakeHeader(const HeaderFields& fields);
 
 // Rows given as bytes without padding, padded to 4 bytes each, in the order given.
 Bytes PadRows(std::initializer_list<Bytes> rows);

@@ -36,15 +36,15 @@ QRgb Representable(const EncodeTarget& t, std::mt19937& rng) {
 }
 
 Bytes HeaderFor(const EncodeTarget& t, int width, int height) {
-    HeaderSpec spec{.width = width,
-                    .height = t.topDown ? -height : height,
-                    .bitCount = static_cast<WORD>(t.bitCount),
-                    .compression = t.compression};
+    HeaderFields fields{.width = width,
+                        .height = t.topDown ? -height : height,
+                        .bitCount = static_cast<WORD>(t.bitCount),
+                        .compression = t.compression};
     const auto table = dib::StandardColors(t.bitCount);
-    spec.colors.assign(table.begin(), table.end());
+    fields.colors.assign(table.begin(), table.end());
     if (t.compression == BI_BITFIELDS)
-        spec.masks = {t.masks.red, t.masks.green, t.masks.blue};
-    return MakeHeader(spec);
+        fields.masks = {t.masks.red, t.masks.green, t.masks.blue};
+    return MakeHeader(fields);
 }
 
 class RoundTrip : public testing::TestWithParam<RoundTripCase> {};

@@ -16,8 +16,8 @@ struct MalformedCase {
     std::size_t maxPixels = dib::kDefaultMaxPixels;
 };
 
-Bytes Header(HeaderSpec spec) {
-    return MakeHeader(spec);
+Bytes Header(HeaderFields fields) {
+    return MakeHeader(fields);
 }
 
 Bytes Truncated(Bytes b, std::size_t drop) {
