@@ -24,6 +24,14 @@ std::vector<fs::path> Files(const std::string& folder) {
     return files;
 }
 
+// The address sanitizer's quarantine and shadow memory swell the resident
+// size far beyond what the engine uses, so the bound holds only without it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kPeakLimitMiB = 4096;
+#else
+constexpr long kPeakLimitMiB = 512;
+#endif
+
 long PeakMiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -64,7 +72,7 @@ TEST(Corpus, EveryFilePlaysQuicklyAndWithinMemory) {
             double seconds = PlayAt96(file);
             ASSERT_GE(seconds, 0) << file << " did not open";
             EXPECT_LT(seconds, 10.0) << file;
-            EXPECT_LT(PeakMiB(), 512) << file;
+            EXPECT_LT(PeakMiB(), kPeakLimitMiB) << file;
             ++opened;
         }
     }
