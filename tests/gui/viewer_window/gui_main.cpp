@@ -1,6 +1,9 @@
 // The offscreen platform with a screen 1024 pixels wide, no printer, and
-// the program's application object, for every test of this program.
+// the program's application object, for every test of this program. The
+// program runs from a private folder, where the application object keeps
+// its settings and work folder.
 #include "tests/gui/viewer_window/viewer_window.h"
+#include "tests/support/private_program_folder.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -18,6 +21,8 @@ CPellixApp& TestApp() {
 } // namespace orvella::test
 
 int main(int argc, char** argv) {
+    if (int code = orvella::test::RunFromPrivateProgramFolder(argv); code >= 0)
+        return code;
     ::testing::InitGoogleTest(&argc, argv);
     orvella::test::TempRoot root;
     const std::string screen = root / "screen.json";
