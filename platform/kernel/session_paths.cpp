@@ -1,32 +1,25 @@
 #include "platform/kernel/session_paths.h"
 
+#include "platform/kernel/hex.h"
 #include "platform/kernel/last_error.h"
 #include "platform/kernel/locations.h"
 
 #include <climits>
+#include <cstdint>
 
 namespace orvella {
 namespace {
 
-bool Plain(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-';
+bool NotPlain(std::uint8_t c) {
+    return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+             c == '_' || c == '-');
 }
 
 } // namespace
 
 std::string SessionFilePath(const char* kind, const std::string& name) {
-    static const char kHex[] = "0123456789ABCDEF";
     std::string file;
-    for (unsigned char c : name) {
-        if (Plain(c)) {
-            file += static_cast<char>(c);
-            continue;
-        }
-        file += '%';
-        file += kHex[c >> 4];
-        file += kHex[c & 0xF];
-    }
+    AppendPercentEscaped(file, name, NotPlain);
     if (file.empty() || file.size() > NAME_MAX) {
         SetLastError(file.empty() ? ERROR_INVALID_NAME : ERROR_FILENAME_EXCED_RANGE);
         return {};

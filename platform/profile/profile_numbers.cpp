@@ -1,16 +1,8 @@
 #include "platform/profile/profile_numbers.h"
 
-namespace orvella::ini {
+#include "platform/kernel/hex.h"
 
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
+namespace orvella::ini {
 
 UINT ParseProfileInt(std::string_view value) {
     std::size_t i = 0;

@@ -7,9 +7,6 @@
 
 namespace orvella::ini {
 
-// 0 to 15 for a hexadecimal digit of either case, else -1.
-int HexDigitValue(char c);
-
 // An optional sign, then decimal digits or "0x" and hexadecimal digits, up
 // to the first other character; no digits give 0, an overflow wraps.
 UINT ParseProfileInt(std::string_view value);

@@ -1,5 +1,5 @@
+#include "platform/kernel/atomic_file.h"
 #include "platform/kernel/last_error.h"
-#include "platform/profile/ini_file.h"
 #include "platform/profile/ini_lines.h"
 #include "platform/profile/ini_lookup.h"
 #include "platform/profile/profile.h"
@@ -43,7 +43,7 @@ DWORD CopyList(LPSTR out, DWORD size, const std::vector<std::string_view>& names
 // The key's value, or nothing with the last error set.
 std::optional<std::string> ReadValue(LPCSTR section, LPCSTR key, LPCSTR file) {
     std::string text;
-    if (!ini::ReadTextFile(ini::ProfilePath(file), text))
+    if (!ReadWholeFile(ini::ProfilePath(file), text))
         return std::nullopt;
     std::optional<std::string_view> value =
         ini::FindValue(text, ini::Trim(section), ini::Trim(key));
@@ -79,7 +79,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
         return CopyString(out, size, value ? std::string_view(*value) : fallback);
     }
     std::string text;
-    bool readable = ini::ReadTextFile(ini::ProfilePath(file), text);
+    bool readable = ReadWholeFile(ini::ProfilePath(file), text);
     if (!section)
         return CopyList(out, size,
                         readable ? ini::SectionNames(text) : std::vector<std::string_view>{});

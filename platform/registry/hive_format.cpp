@@ -1,44 +1,25 @@
 #include "platform/registry/hive_format.h"
 
+#include "platform/kernel/hex.h"
+
 #include <charconv>
+#include <cstdint>
 
 namespace orvella {
 namespace {
 
 constexpr std::string_view kHeader = "orvella registry 1";
 
-void Escape(std::string_view bytes, std::string* out) {
-    static const char kHex[] = "0123456789ABCDEF";
-    for (char c : bytes) {
-        auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || c == '%') {
-            *out += '%';
-            *out += kHex[u >> 4];
-            *out += kHex[u & 15];
-        } else {
-            *out += c;
-        }
-    }
+bool Escaped(std::uint8_t b) {
+    return b < 0x20 || b == 0x7F;
 }
 
+// A raw control byte means the line was not written by SerializeHive.
 bool Unescape(std::string_view field, std::string* out) {
-    out->clear();
-    for (size_t i = 0; i < field.size(); ++i) {
-        char c = field[i];
+    for (char c : field)
         if (static_cast<unsigned char>(c) < 0x20)
             return false;
-        if (c != '%') {
-            *out += c;
-            continue;
-        }
-        unsigned byte = 0;
-        const char* hex = field.data() + i + 1;
-        if (i + 2 >= field.size() || std::from_chars(hex, hex + 2, byte, 16).ptr != hex + 2)
-            return false;
-        *out += static_cast<char>(byte);
-        i += 2;
-    }
-    return true;
+    return PercentUnescape(field, *out);
 }
 
 std::vector<std::string_view> Fields(std::string_view line) {
@@ -81,16 +62,16 @@ bool ParseLine(std::string_view line, RegNode& root, RegNode*& current) {
 void SerializeKey(const RegNode& node, const std::string& path, std::string* out) {
     if (!path.empty()) {
         *out += "K\t";
-        Escape(path, out);
+        AppendPercentEscaped(*out, path, Escaped);
         *out += '\n';
     }
     for (const RegValue& v : node.values) {
         *out += "V\t";
-        Escape(v.name, out);
+        AppendPercentEscaped(*out, v.name, Escaped);
         *out += '\t';
         *out += std::to_string(v.type);
         *out += '\t';
-        Escape(v.data, out);
+        AppendPercentEscaped(*out, v.data, Escaped);
         *out += '\n';
     }
     for (const RegNode& child : node.children)

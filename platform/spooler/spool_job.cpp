@@ -1,5 +1,6 @@
 #include "platform/spooler/spool_job.h"
 
+#include "platform/kernel/atomic_file.h"
 #include "platform/kernel/fd_object.h"
 #include "platform/kernel/file_io.h"
 #include "platform/kernel/last_error.h"
@@ -7,7 +8,6 @@
 #include "platform/spooler/job_files.h"
 #include "platform/spooler/port_delivery.h"
 #include "platform/spooler/printer_settings.h"
-#include "platform/spooler/replace_file.h"
 #include "platform/spooler/shadow_file.h"
 #include "platform/spooler/spool_error.h"
 #include "platform/spooler/spool_paths.h"
@@ -99,7 +99,7 @@ std::unique_ptr<SpoolJob> SpoolJob::Start(const std::string& printer, const std:
         job->m_file.reset(CreateSpoolFile(id));
         if (!job->m_file)
             return FALSE;
-        if (!ReplaceFileWhole(JobShadowFile(id), ShadowFileBytes(j))) {
+        if (!ReplaceFileAtomically(JobShadowFile(id), ShadowFileBytes(j))) {
             job->m_file.reset();
             ::unlink(JobSpoolFile(id).c_str());
             return FALSE;
@@ -190,7 +190,7 @@ BOOL SpoolJob::Finish(DWORD pages, const std::string* shadow, DWORD* portError) 
         j->size = static_cast<DWORD>(std::min<std::uint64_t>(m_written, 0xFFFFFFFF));
         j->status = JOB_STATUS_PRINTING;
         m_job = *j;
-        return ReplaceFileWhole(JobShadowFile(id), shadow ? *shadow : ShadowFileBytes(*j));
+        return ReplaceFileAtomically(JobShadowFile(id), shadow ? *shadow : ShadowFileBytes(*j));
     });
     if (!spooled) {
         DWORD error = GetLastError();

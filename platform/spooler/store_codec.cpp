@@ -1,5 +1,7 @@
 #include "platform/spooler/store_codec.h"
 
+#include "platform/kernel/hex.h"
+
 #include <algorithm>
 #include <charconv>
 #include <concepts>
@@ -9,20 +11,9 @@ namespace orvella::spool {
 namespace {
 
 constexpr std::string_view kMagic = "orvella-spooler 1";
-constexpr char kHex[] = "0123456789abcdef";
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-bool NeedsEscape(unsigned char c) {
-    return c <= ' ' || c == '%' || c == 0x7F;
+bool NeedsEscape(std::uint8_t c) {
+    return c <= ' ' || c == 0x7F;
 }
 
 // Appends one field per call, each after a blank.
@@ -31,24 +22,13 @@ class FieldWriter {
     explicit FieldWriter(std::string_view kind) : m_line(kind) {}
     void operator()(const std::string& s) {
         m_line += ' ';
-        for (unsigned char c : s) {
-            if (NeedsEscape(c)) {
-                m_line += '%';
-                m_line += kHex[c >> 4];
-                m_line += kHex[c & 15];
-            } else {
-                m_line += static_cast<char>(c);
-            }
-        }
+        AppendPercentEscaped(m_line, s, NeedsEscape, HexLetters::Lower);
     }
     void operator()(const DWORD& n) { m_line += ' ' + std::to_string(n); }
     void operator()(const std::int64_t& n) { m_line += ' ' + std::to_string(n); }
     void operator()(const std::vector<BYTE>& bytes) {
         m_line += ' ';
-        for (BYTE b : bytes) {
-            m_line += kHex[b >> 4];
-            m_line += kHex[b & 15];
-        }
+        AppendHex(m_line, bytes.data(), bytes.size(), HexLetters::Lower);
     }
     std::string Line() const { return m_line + '\n'; }
 
@@ -61,38 +41,14 @@ class FieldReader {
   public:
     explicit FieldReader(std::vector<std::string_view> fields) : m_fields(std::move(fields)) {}
     void operator()(std::string& s) {
-        std::string_view f = Next();
-        s.clear();
-        for (size_t i = 0; i < f.size(); ++i) {
-            if (f[i] != '%') {
-                s += f[i];
-                continue;
-            }
-            int hi = i + 2 < f.size() ? HexValue(f[i + 1]) : -1;
-            int lo = hi >= 0 ? HexValue(f[i + 2]) : -1;
-            if (lo < 0) {
-                m_ok = false;
-                return;
-            }
-            s += static_cast<char>(hi * 16 + lo);
-            i += 2;
-        }
+        if (!PercentUnescape(Next(), s))
+            m_ok = false;
     }
     void operator()(DWORD& n) { Number(n); }
     void operator()(std::int64_t& n) { Number(n); }
     void operator()(std::vector<BYTE>& bytes) {
-        std::string_view f = Next();
-        bytes.clear();
-        if (f.size() % 2 != 0)
+        if (!DecodeHex(Next(), bytes))
             m_ok = false;
-        for (size_t i = 0; m_ok && i < f.size(); i += 2) {
-            int hi = HexValue(f[i]);
-            int lo = HexValue(f[i + 1]);
-            if (hi < 0 || lo < 0)
-                m_ok = false;
-            else
-                bytes.push_back(static_cast<BYTE>(hi * 16 + lo));
-        }
     }
     bool Complete() const { return m_ok && m_next == m_fields.size(); }
 
