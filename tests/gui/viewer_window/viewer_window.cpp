@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace orvella::test {
@@ -61,20 +62,28 @@ QWidget* ViewerWindowTest::ViewWidget() const {
 }
 
 void ViewerWindowTest::AddPages(int count, int width, int height) {
-    for (int i = 0; i < count; ++i) {
-        // The frame in hundredths of a millimetre at 96 pixels per inch.
-        RECT frame{0, 0, width * 2540 / 96, height * 2540 / 96};
-        HDC recorder = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
-        HFONT font = CreateFontA(height / 4, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
-        HGDIOBJ old = SelectObject(recorder, font);
-        Rectangle(recorder, 10, 10, width - 10, height - 10);
-        std::string number = std::to_string(i + 1);
-        TextOutA(recorder, width / 3, height / 3, number.c_str(), static_cast<int>(number.size()));
-        SelectObject(recorder, old);
-        DeleteObject(font);
-        App().m_nGlobalEnhMetaAry->push_back(
-            {"page" + number + ".emf", CloseEnhMetaFile(recorder), width, height});
-    }
+    for (int i = 0; i < count; ++i)
+        AddPage(std::to_string(i + 1), width, height);
+}
+
+void ViewerWindowTest::AddPage(const std::string& text, int width, int height, int fontHeight) {
+    // The frame in hundredths of a millimetre at 96 pixels per inch.
+    RECT frame{0, 0, width * 2540 / 96, height * 2540 / 96};
+    HDC recorder = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+    // Bold capitals are about 0.7 of the letter height wide.
+    const int letters = static_cast<int>(text.size());
+    if (fontHeight <= 0)
+        fontHeight = std::min(height / 4, width * 10 / (7 * letters + 7));
+    HFONT font = CreateFontA(fontHeight, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    HGDIOBJ old = SelectObject(recorder, font);
+    Rectangle(recorder, 10, 10, width - 10, height - 10);
+    const int left = letters > 2 ? width / 12 : width / 3;
+    TextOutA(recorder, left, height / 3, text.c_str(), letters);
+    SelectObject(recorder, old);
+    DeleteObject(font);
+    const std::string name =
+        "page" + std::to_string(App().m_nGlobalEnhMetaAry->size() + 1) + ".emf";
+    App().m_nGlobalEnhMetaAry->push_back({name, CloseEnhMetaFile(recorder), width, height});
 }
 
 QAction* ViewerWindowTest::MenuItem(UINT id) {

@@ -34,6 +34,9 @@ class ViewerWindowTest : public ::testing::Test {
 
     // Pages of width x height pixels with a number on each; portrait A4 by default.
     void AddPages(int count, int width = 794, int height = 1123);
+    // One such page with text in bold letters fontHeight pixels high, or
+    // with 0 as large as the page's width lets them be.
+    void AddPage(const std::string& text, int width = 794, int height = 1123, int fontHeight = 0);
     // The menu bar's item of a command, its state brought up to date as
     // before its popup opens.
     QAction* MenuItem(UINT id);
