@@ -103,7 +103,7 @@ BOOL FreeLibrary(HMODULE module) {
 
 HMODULE GetModuleHandleA(LPCSTR name) {
     if (name == nullptr)
-        return orvella::detail::ProgramModule();
+        return orvella::ProgramModuleHandle();
     HMODULE found = nullptr;
     if (std::string(name).find('/') != std::string::npos) {
         std::string canonical;

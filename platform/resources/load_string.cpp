@@ -69,12 +69,12 @@ BOOL RegisterProgramStrings(const StringResource* table, std::size_t count) {
 }
 
 void SetResourceModule(HMODULE module) {
-    g_resourceModule.store(module == detail::ProgramModule() ? nullptr : module);
+    g_resourceModule.store(module == ProgramModuleHandle() ? nullptr : module);
 }
 
 HMODULE GetResourceModule() {
     HMODULE module = g_resourceModule.load();
-    return module ? module : detail::ProgramModule();
+    return module ? module : ProgramModuleHandle();
 }
 
 std::string LoadResourceString(UINT id) {

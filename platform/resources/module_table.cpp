@@ -1,6 +1,7 @@
 #include "platform/resources/module_table.h"
 
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/module_path.h"
 
 #include <cstdint>
 #include <map>
@@ -16,11 +17,19 @@ struct Library {
     SharedStrings strings;
 };
 
+HMODULE ToHandle(std::uintptr_t serial) {
+    return reinterpret_cast<HMODULE>(serial << 4);
+}
+std::uintptr_t ToSerial(HMODULE module) {
+    return reinterpret_cast<std::uintptr_t>(module) >> 4;
+}
+
 struct Modules {
     std::mutex mutex;
     SharedStrings program = std::make_shared<StringTable>();
     std::map<std::uintptr_t, Library> libraries;
-    std::uintptr_t nextSerial = 2;
+    // Libraries are numbered after the program, so none gets its handle.
+    std::uintptr_t nextSerial = ToSerial(ProgramModuleHandle()) + 1;
 };
 
 // Reached through a function so that libraries loaded during static
@@ -28,15 +37,6 @@ struct Modules {
 Modules& TheModules() {
     static Modules modules;
     return modules;
-}
-
-constexpr std::uintptr_t kProgramSerial = 1;
-
-HMODULE ToHandle(std::uintptr_t serial) {
-    return reinterpret_cast<HMODULE>(serial << 4);
-}
-std::uintptr_t ToSerial(HMODULE module) {
-    return reinterpret_cast<std::uintptr_t>(module) >> 4;
 }
 
 HMODULE ReferenceLocked(Modules& m, const std::string& canonicalPath) {
@@ -58,11 +58,17 @@ std::map<std::uintptr_t, Library>::iterator FindLocked(Modules& m, HMODULE modul
     return it;
 }
 
-} // namespace
-
-HMODULE ProgramModule() {
-    return ToHandle(kProgramSerial);
+bool LibraryPath(HMODULE module, std::string& path) {
+    Modules& m = TheModules();
+    std::lock_guard lock(m.mutex);
+    auto it = FindLocked(m, module);
+    if (it == m.libraries.end())
+        return false;
+    path = it->second.path;
+    return true;
 }
+
+} // namespace
 
 void ReplaceProgramStrings(SharedStrings strings) {
     Modules& m = TheModules();
@@ -83,11 +89,12 @@ HMODULE AddLibrary(const std::string& canonicalPath, SharedStrings strings) {
         return existing;
     const std::uintptr_t serial = m.nextSerial++;
     m.libraries.emplace(serial, Library{canonicalPath, 1, std::move(strings)});
+    SetModulePathLookup(LibraryPath); // library handles exist from here on
     return ToHandle(serial);
 }
 
 bool ReleaseModule(HMODULE module) {
-    if (module == ProgramModule())
+    if (module == ProgramModuleHandle())
         return true;
     Modules& m = TheModules();
     std::lock_guard lock(m.mutex);
@@ -111,7 +118,7 @@ HMODULE FindLibrary(const std::function<bool(const std::string&)>& match) {
 SharedStrings ModuleStrings(HMODULE module) {
     Modules& m = TheModules();
     std::lock_guard lock(m.mutex);
-    if (module == nullptr || module == ProgramModule())
+    if (module == nullptr || module == ProgramModuleHandle())
         return m.program;
     auto it = FindLocked(m, module);
     return it == m.libraries.end() ? nullptr : it->second.strings;

@@ -1,8 +1,9 @@
-// The process's modules: the program itself and the resource libraries
-// loaded from files. A library's handle is never reused, so a stale handle
-// is refused instead of reaching another library.
+// The process's modules: the program itself (ProgramModuleHandle()) and the
+// resource libraries loaded from files. A library's handle is never reused,
+// so a stale handle is refused instead of reaching another library.
 #pragma once
 
+#include "platform/kernel/module_path.h"
 #include "platform/resources/string_table.h"
 
 #include <functional>
@@ -13,7 +14,6 @@ namespace orvella::detail {
 
 using SharedStrings = std::shared_ptr<const StringTable>;
 
-HMODULE ProgramModule();
 void ReplaceProgramStrings(SharedStrings strings);
 
 // Counts one more reference to the library loaded from canonicalPath;

@@ -9,7 +9,8 @@
 
 // Loads a resource library from path, taken as given (callers pass a full
 // path). Loading the same file again returns the same module and counts a
-// reference. NULL on failure: ERROR_MOD_NOT_FOUND for a missing file,
+// reference. GetModuleFileNameA gives the library's full path without links.
+// NULL on failure: ERROR_MOD_NOT_FOUND for a missing file,
 // ERROR_BAD_EXE_FORMAT for a file that is not a resource library,
 // ERROR_ACCESS_DENIED when it cannot be read.
 HMODULE LoadLibraryA(LPCSTR path);

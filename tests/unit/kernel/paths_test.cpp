@@ -83,6 +83,10 @@ TEST(ModuleFileName, IsTheRunningProgramAndTruncatesAsWindows) {
     EXPECT_EQ(GetModuleFileNameA(nullptr, nullptr, 0), 0u);
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
 
+    // The program's own handle names the same file; no other module is known.
+    char own[4096];
+    EXPECT_EQ(GetModuleFileNameA(orvella::ProgramModuleHandle(), own, sizeof own), length);
+    EXPECT_EQ(std::string(own), full);
     EXPECT_EQ(GetModuleFileNameA(reinterpret_cast<HMODULE>(0x1234), path, sizeof path), 0u);
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
 }
