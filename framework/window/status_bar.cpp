@@ -2,8 +2,8 @@
 
 #include "framework/res/standard_ids.h"
 #include "framework/window/frame_wnd.h"
-#include "framework/window/system_metrics.h"
 #include "platform/resources/resources.h"
+#include "platform/user/system_metrics.h"
 
 #include <QLabel>
 #include <QStatusBar>

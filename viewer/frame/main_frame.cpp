@@ -2,7 +2,7 @@
 
 #include "framework/doc/document.h"
 #include "framework/res/standard_ids.h"
-#include "framework/window/system_metrics.h"
+#include "platform/user/system_metrics.h"
 #include "viewer/core/pellix_app.h"
 #include "viewer/frame/date_notice.h"
 #include "viewer/res/command_ids.h"

@@ -1,9 +1,9 @@
 // Painting the current sheet on screen and sheets on paper.
 #include "framework/gdi/dc.h"
 #include "framework/print/print_info.h"
-#include "framework/window/system_metrics.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/user/system_metrics.h"
 #include "viewer/core/debug_log.h"
 #include "viewer/core/pellix_app.h"
 #include "viewer/frame/main_frame.h"

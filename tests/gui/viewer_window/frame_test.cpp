@@ -1,7 +1,7 @@
 // The main frame: caption, menus, keys' texts, toolbar, status bar, the
 // progress bar and the options pane.
 #include "framework/res/standard_ids.h"
-#include "framework/window/system_metrics.h"
+#include "platform/user/system_metrics.h"
 #include "platform/user/window_registry.h"
 #include "tests/gui/viewer_window/viewer_window.h"
 #include "viewer/res/command_ids.h"

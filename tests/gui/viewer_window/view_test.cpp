@@ -1,8 +1,8 @@
 // The view: paging with keys, zoom limits, Go To, pages per sheet, clicks
 // on cells, and the painted sheet.
 #include "framework/app/command_line_info.h"
-#include "framework/window/system_metrics.h"
 #include "platform/profile/profile.h"
+#include "platform/user/system_metrics.h"
 #include "platform/user/window_registry.h"
 #include "tests/gui/viewer_window/viewer_window.h"
 #include "viewer/core/settings_location.h"

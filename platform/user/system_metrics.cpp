@@ -1,4 +1,4 @@
-#include "framework/window/system_metrics.h"
+#include "platform/user/system_metrics.h"
 
 #include <QGuiApplication>
 #include <QPalette>

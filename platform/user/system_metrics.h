@@ -1,5 +1,7 @@
 // The screen's size and the system's colours, as windows are laid out and
-// painted with them. Without a screen: a virtual 1920 x 1080 one.
+// painted with them: the primary screen and the palette of a GUI process;
+// without one, a virtual 1920 x 1080 screen and Qt's default palette, so
+// the answers do not depend on a display.
 #pragma once
 
 #include "platform/gdi/gdi_types.h"
