@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QTransform>
+#include <atomic>
 #include <functional>
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
@@ -40,7 +41,9 @@ class Bitmap : public GdiObject {
     int stride = 0;
     std::function<void(Bitmap&)> writeBack;
     std::function<void()> release;
-    bool selected = false;
+    // Held by a memory context; claimed atomically, so two threads cannot
+    // select one bitmap at once. Never set on the shared stock bitmap.
+    std::atomic<bool> selected{false};
 };
 
 std::shared_ptr<Bitmap> MakeBitmap(int width, int height, int bitsPixel);

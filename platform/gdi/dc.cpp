@@ -7,20 +7,23 @@
 
 #include <mutex>
 #include <string_view>
-#include <unordered_set>
+#include <thread>
+#include <unordered_map>
 
 using namespace orvella::gdi;
 
 namespace {
 
-// Live memory contexts, so GdiFlush reaches every selected DIB section.
+// Live contexts and the threads that made them, so GdiFlush reaches the
+// selected DIB sections of its own thread and never one another thread is
+// drawing on.
 std::mutex g_liveMutex;
-std::unordered_set<DeviceContext*> g_live;
+std::unordered_map<DeviceContext*, std::thread::id> g_live;
 
 HDC Register(std::shared_ptr<DeviceContext> dc) {
     {
         std::lock_guard lock(g_liveMutex);
-        g_live.insert(dc.get());
+        g_live.emplace(dc.get(), std::this_thread::get_id());
     }
     return AddDC(std::move(dc));
 }
@@ -152,16 +155,16 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
         previous = HandleOf(dc->state.font);
         dc->state.font = font;
     } else if (auto bitmap = std::dynamic_pointer_cast<Bitmap>(found)) {
-        if (dc->Kind() != DcKind::Memory || (bitmap->selected && bitmap != dc->bitmap)) {
+        const bool claim = bitmap != dc->bitmap && !bitmap->stock;
+        if (dc->Kind() != DcKind::Memory || (claim && bitmap->selected.exchange(true))) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return nullptr;
         }
         dc->EndPainting();
         previous = HandleOf(dc->bitmap);
-        if (dc->bitmap)
+        if (dc->bitmap && dc->bitmap != bitmap && !dc->bitmap->stock)
             dc->bitmap->selected = false;
         dc->bitmap = bitmap;
-        bitmap->selected = !bitmap->stock;
         // A new surface starts unclipped.
         dc->state.clip.reset();
         dc->ClipChanged();
@@ -200,9 +203,10 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
 }
 
 BOOL GdiFlush() {
+    const std::thread::id self = std::this_thread::get_id();
     std::lock_guard lock(g_liveMutex);
-    for (DeviceContext* dc : g_live)
-        if (dc->bitmap)
+    for (const auto& [dc, owner] : g_live)
+        if (owner == self && dc->bitmap)
             dc->bitmap->Flush();
     return TRUE;
 }

@@ -21,7 +21,8 @@ int SaveDC(HDC hdc);
 BOOL RestoreDC(HDC hdc, int savedDC);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
-// Pixel data of DIB sections is complete after this.
+// Pixel data of the DIB sections selected into the calling thread's
+// contexts is complete after this.
 BOOL GdiFlush();
 
 namespace orvella::gdi {

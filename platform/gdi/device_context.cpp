@@ -62,7 +62,8 @@ DeviceContext::DeviceContext(DcKind kind, int widthPx, int heightPx, int dpiX, i
 DeviceContext::~DeviceContext() {
     EndPainting();
     if (bitmap) {
-        bitmap->selected = false;
+        if (!bitmap->stock)
+            bitmap->selected = false;
         bitmap->Flush();
     }
 }

@@ -139,6 +139,9 @@ bool IsCoreFaceSubstituted(const QString& face) {
 }
 
 MatchedFont MatchFont(const LOGFONTW& lf, double pixelsPerUnit, bool antialias) {
+    // The font database and fontconfig behind it are asked one thread at a time.
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
     MatchedFont m;
     QString family = SubstituteFamily(FaceName(lf));
     QFont font(family);
