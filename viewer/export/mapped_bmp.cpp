@@ -17,8 +17,8 @@ namespace orvella::raster {
 
 namespace {
 
-// Bands at 16 and 24 bits up to this many; see DrawingFor.
-constexpr int kMostBands = 8;
+// Bands at 16 and 24 bits for pages of up to this many pixels; see DrawingFor.
+constexpr std::size_t kMostBandPixels = std::size_t{64} << 20;
 
 bool WriteAll(HANDLE file, const std::vector<BYTE>& bytes) {
     DWORD written = 0;
@@ -63,15 +63,14 @@ bool DrawPage(HENHMETAFILE hemf, const MappedBmpLayout& layout, const MappedFile
               int height, int bits, int nBitsPerPixel, bool grey, PageDrawing drawing,
               const StripeLimits& limits) {
     ScreenDc screen(GetDC(nullptr));
-    ScopedDc memory(screen ? CreateCompatibleDC(screen.get()) : nullptr);
-    if (!memory)
+    if (!screen)
         return false;
     WriteDebugLog("%s:%d,width=%d,height=%d,nBitsPerPixel=%d\n", __FILE__, __LINE__, width, height,
                   nBitsPerPixel);
     MappedPixels pixels{file.mapping.get(), layout.pixelOffset, layout.stride, width, height, bits};
     const bool drawn = drawing == PageDrawing::Direct
-                           ? DrawIntoMapping(memory.get(), hemf, pixels, grey, limits.sectionPixels)
-                           : DrawInBands(memory.get(), hemf, pixels, grey, limits.bandBytes);
+                           ? DrawIntoMapping(screen.get(), hemf, pixels, grey, limits)
+                           : DrawInBands(screen.get(), hemf, pixels, grey, limits);
     if (drawn)
         LOG_POSITION();
     return drawn;
@@ -79,13 +78,14 @@ bool DrawPage(HENHMETAFILE hemf, const MappedBmpLayout& layout, const MappedFile
 
 } // namespace
 
-PageDrawing DrawingFor(int bits, int width, int height, const StripeLimits& limits) {
+PageDrawing DrawingFor(int bits, int width, int height) {
     if (bits == 32)
         return PageDrawing::Direct;
     if (bits != 16 && bits != 24)
         return PageDrawing::Bands;
-    return BandCount(width, height, limits.bandBytes) <= kMostBands ? PageDrawing::Bands
-                                                                    : PageDrawing::Direct;
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) <= kMostBandPixels
+               ? PageDrawing::Bands
+               : PageDrawing::Direct;
 }
 
 int CreateMappedBmp(HENHMETAFILE hemf, const RECT& rect, int nBitsPerPixel, const char* destination,

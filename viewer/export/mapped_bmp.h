@@ -18,8 +18,8 @@ enum class PageDrawing { Direct, Bands };
 
 // Bands at 1, 4 and 8 bits; straight on the rows at 32 bits, the painter's
 // own format. At 16 and 24 bits bands were faster for pages of up to about
-// five bands (A4 up to 600 dpi) and slower at seventeen (A4 at 1200 dpi).
-PageDrawing DrawingFor(int bits, int width, int height, const StripeLimits& limits = {});
+// 64 million pixels (A4 up to 600 dpi) and slower beyond (A4 at 1200 dpi).
+PageDrawing DrawingFor(int bits, int width, int height);
 
 // LW_CreateBitmap with the drawing and the stripe sizes chosen by the caller.
 int CreateMappedBmp(HENHMETAFILE hemf, const RECT& rect, int nBitsPerPixel, const char* destination,

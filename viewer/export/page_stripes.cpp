@@ -4,12 +4,14 @@
 #include "platform/dib/dib_encode.h"
 #include "platform/gdi/bitblt.h"
 #include "platform/gdi/dib_section.h"
+#include "platform/gdi/font_match.h"
 #include "platform/gdi/playback.h"
 #include "platform/gdi/state.h"
 #include "platform/kernel/file_mapping.h"
 #include "viewer/export/bmp_layout.h"
 #include "viewer/export/gdi_scope.h"
 #include "viewer/export/grey_rows.h"
+#include "viewer/export/stripe_threads.h"
 
 #include <QImage>
 #include <algorithm>
@@ -33,6 +35,15 @@ int StripeRows(int width, int height, std::size_t maxPixels) {
     return std::max(aligned, kStripeAlignment);
 }
 
+// The page cut into stripes of equal height, the last one shorter.
+struct Cut {
+    int height = 0;
+    int stripeRows = 0;
+    int Count() const { return (height + stripeRows - 1) / stripeRows; }
+    int Top(int stripe) const { return stripe * stripeRows; }
+    int Rows(int stripe) const { return std::min(stripeRows, height - Top(stripe)); }
+};
+
 BITMAPINFO TopDownInfo(int width, int rows, int bits) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -44,35 +55,74 @@ BITMAPINFO TopDownInfo(int width, int rows, int bits) {
     return info;
 }
 
-// White, then the part of the page whose row top lands on the stripe's row 0.
-void DrawStripe(HDC dc, HENHMETAFILE hemf, const MappedPixels& pixels, int top, int rows) {
-    SetStretchBltMode(dc, COLORONCOLOR);
-    PatBlt(dc, 0, 0, pixels.width, rows, WHITENESS);
-    RECT placed{0, -top, pixels.width, pixels.height - top};
-    PlayEnhMetaFile(dc, hemf, &placed);
-    GdiFlush();
-}
-
-MappedRange MapRows(const MappedPixels& pixels) {
-    return MapMappingRange(pixels.mapping, pixels.offset,
-                           pixels.stride * static_cast<std::size_t>(pixels.height), true);
-}
-
-bool TurnRowsOver(const MappedPixels& pixels) {
-    MappedRange rows = MapRows(pixels);
-    if (!rows)
+// White, then the part of the page whose row top lands on the section's
+// row 0, in a fresh context: no state of an earlier stripe carries over.
+bool DrawStripe(HDC reference, HBITMAP section, HENHMETAFILE hemf, const MappedPixels& pixels,
+                int top, int rows) {
+    ScopedDc dc(CreateCompatibleDC(reference));
+    if (!dc)
         return false;
-    std::vector<BYTE> spare(pixels.stride);
-    auto* base = reinterpret_cast<BYTE*>(rows.data());
-    for (int y = 0, other = pixels.height - 1; y < other; ++y, --other) {
-        BYTE* a = base + static_cast<std::size_t>(y) * pixels.stride;
-        BYTE* b = base + static_cast<std::size_t>(other) * pixels.stride;
-        std::memcpy(spare.data(), a, pixels.stride);
-        std::memcpy(a, b, pixels.stride);
-        std::memcpy(b, spare.data(), pixels.stride);
-    }
+    ScopedSelection selected(dc.get(), section);
+    if (!selected)
+        return false;
+    SetStretchBltMode(dc.get(), COLORONCOLOR);
+    PatBlt(dc.get(), 0, 0, pixels.width, rows, WHITENESS);
+    RECT placed{0, -top, pixels.width, pixels.height - top};
+    PlayEnhMetaFile(dc.get(), hemf, &placed);
+    GdiFlush();
     return true;
 }
+
+// The file offset of the rows of page rows [top, top + rows): the file
+// holds the bottom row first.
+DWORD FileRowsOffset(const MappedPixels& pixels, int top, int rows) {
+    const auto first = static_cast<std::size_t>(pixels.height - top - rows);
+    return static_cast<DWORD>(pixels.offset + first * pixels.stride);
+}
+
+void TurnRowsOver(BYTE* rows, int count, std::size_t stride) {
+    std::vector<BYTE> spare(stride);
+    for (int y = 0, other = count - 1; y < other; ++y, --other) {
+        BYTE* a = rows + static_cast<std::size_t>(y) * stride;
+        BYTE* b = rows + static_cast<std::size_t>(other) * stride;
+        std::memcpy(spare.data(), a, stride);
+        std::memcpy(a, b, stride);
+        std::memcpy(b, spare.data(), stride);
+    }
+}
+
+struct Page {
+    HDC reference;
+    HENHMETAFILE hemf;
+    const MappedPixels& pixels;
+    bool grey;
+    Cut cut;
+};
+
+// Each stripe on a section of its own over the file's rows.
+class DirectWorker : public StripeWorker {
+  public:
+    explicit DirectWorker(const Page& page) : m_page(page) {}
+
+    bool Draw(int stripe) override {
+        const MappedPixels& pixels = m_page.pixels;
+        const int top = m_page.cut.Top(stripe), rows = m_page.cut.Rows(stripe);
+        BITMAPINFO info = TopDownInfo(pixels.width, rows, pixels.bits);
+        void* bits = nullptr;
+        ScopedBitmap section(CreateDIBSection(m_page.reference, &info, DIB_RGB_COLORS, &bits,
+                                              pixels.mapping, FileRowsOffset(pixels, top, rows)));
+        if (!section ||
+            !DrawStripe(m_page.reference, section.get(), m_page.hemf, pixels, top, rows))
+            return false;
+        if (m_page.grey)
+            GreyRows(static_cast<BYTE*>(bits), pixels.width, rows, pixels.stride, pixels.bits);
+        TurnRowsOver(static_cast<BYTE*>(bits), rows, pixels.stride);
+        return true;
+    }
+
+  private:
+    const Page& m_page;
+};
 
 // The reduction of 32-bit bands to the file's table; 1 and 4 bits use the
 // standard tables, which are the file's.
@@ -81,71 +131,90 @@ const dib::ColorMapper* MapperFor(int bits) {
     return bits == 8 ? &grey : nullptr;
 }
 
-} // namespace
-
-bool DrawIntoMapping(HDC memoryDc, HENHMETAFILE hemf, const MappedPixels& pixels, bool grey,
-                     std::size_t sectionPixels) {
-    const int stripe = StripeRows(pixels.width, pixels.height, sectionPixels);
-    for (int top = 0; top < pixels.height; top += stripe) {
-        const int rows = std::min(stripe, pixels.height - top);
-        BITMAPINFO info = TopDownInfo(pixels.width, rows, pixels.bits);
-        void* bits = nullptr;
-        const auto offset =
-            static_cast<DWORD>(pixels.offset + static_cast<std::size_t>(top) * pixels.stride);
-        ScopedBitmap section(
-            CreateDIBSection(memoryDc, &info, DIB_RGB_COLORS, &bits, pixels.mapping, offset));
-        if (!section)
-            return false;
-        {
-            ScopedSelection selected(memoryDc, section.get());
-            if (!selected)
-                return false;
-            DrawStripe(memoryDc, hemf, pixels, top, rows);
-        }
-        if (grey)
-            GreyRows(static_cast<BYTE*>(bits), pixels.width, rows, pixels.stride, pixels.bits);
+// One 32-bit band in memory, reused for each stripe this worker draws.
+class BandWorker : public StripeWorker {
+  public:
+    BandWorker(const Page& page, BYTE* fileRows) : m_page(page), m_fileRows(fileRows) {
+        BITMAPINFO info = TopDownInfo(page.pixels.width, page.cut.stripeRows, 32);
+        m_section.reset(
+            CreateDIBSection(page.reference, &info, DIB_RGB_COLORS, &m_bits, nullptr, 0));
+        m_target.bitCount = page.pixels.bits;
+        m_target.mapper = MapperFor(page.pixels.bits);
     }
-    return TurnRowsOver(pixels);
-}
+    bool Ready() const { return m_section != nullptr; }
 
-int BandCount(int width, int height, std::size_t bandBytes) {
-    const int rows = StripeRows(width, height, bandBytes / 4);
-    return (height + rows - 1) / rows;
-}
-
-bool DrawInBands(HDC memoryDc, HENHMETAFILE hemf, const MappedPixels& pixels, bool grey,
-                 std::size_t bandBytes) {
-    const std::size_t bandStride = static_cast<std::size_t>(pixels.width) * 4;
-    const int band = StripeRows(pixels.width, pixels.height, bandBytes / 4);
-    BITMAPINFO info = TopDownInfo(pixels.width, band, 32);
-    void* bits = nullptr;
-    ScopedBitmap section(CreateDIBSection(memoryDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    MappedRange out = MapRows(pixels);
-    if (!section || !out)
-        return false;
-    ScopedSelection selected(memoryDc, section.get());
-    if (!selected)
-        return false;
-    QImage picture(static_cast<uchar*>(bits), pixels.width, band,
-                   static_cast<qsizetype>(bandStride), QImage::Format_RGB32);
-    dib::EncodeTarget target;
-    target.bitCount = pixels.bits;
-    target.mapper = MapperFor(pixels.bits);
-    auto* base = reinterpret_cast<BYTE*>(out.data());
-    for (int top = 0; top < pixels.height; top += band) {
-        const int rows = std::min(band, pixels.height - top);
-        DrawStripe(memoryDc, hemf, pixels, top, rows);
-        if (grey)
-            GreyRows(static_cast<BYTE*>(bits), pixels.width, rows, bandStride, 32);
+    bool Draw(int stripe) override {
+        const MappedPixels& pixels = m_page.pixels;
+        const int top = m_page.cut.Top(stripe), rows = m_page.cut.Rows(stripe);
+        const int band = m_page.cut.stripeRows;
+        const std::size_t bandStride = static_cast<std::size_t>(pixels.width) * 4;
+        if (!DrawStripe(m_page.reference, m_section.get(), m_page.hemf, pixels, top, rows))
+            return false;
+        if (m_page.grey)
+            GreyRows(static_cast<BYTE*>(m_bits), pixels.width, rows, bandStride, 32);
+        const QImage picture(static_cast<const uchar*>(m_bits), pixels.width, band,
+                             static_cast<qsizetype>(bandStride), QImage::Format_RGB32);
         // The band's used rows, counted from its bottom, land bottom first
         // at the file rows of page rows [top, top + rows).
-        const std::size_t first = static_cast<std::size_t>(pixels.height - top - rows);
-        std::span<BYTE> rowsOut(base + first * pixels.stride,
+        const DWORD offset = FileRowsOffset(pixels, top, rows) - pixels.offset;
+        std::span<BYTE> rowsOut(m_fileRows + offset,
                                 static_cast<std::size_t>(rows) * pixels.stride);
-        if (dib::EncodeDibRows(picture, target, band - rows, rows, rowsOut) != rows)
-            return false;
+        return dib::EncodeDibRows(picture, m_target, band - rows, rows, rowsOut) == rows;
     }
-    return true;
+
+  private:
+    const Page& m_page;
+    BYTE* m_fileRows;
+    ScopedBitmap m_section;
+    void* m_bits = nullptr;
+    dib::EncodeTarget m_target;
+};
+
+int Threads(const Cut& cut, const StripeLimits& limits, int mostInFlight) {
+    const int threads = limits.threads > 0 ? std::min(limits.threads, cut.Count())
+                                           : StripeThreads(cut.Count(), mostInFlight);
+    // Text on other threads needs the font layer set up on this one first.
+    if (threads > 1)
+        gdi::EnsureFontSupport();
+    return threads;
+}
+
+} // namespace
+
+bool DrawIntoMapping(HDC reference, HENHMETAFILE hemf, const MappedPixels& pixels, bool grey,
+                     const StripeLimits& limits) {
+    const std::size_t most = std::min(limits.sectionPixels, dib::kDefaultMaxPixels);
+    const Page page{reference,
+                    hemf,
+                    pixels,
+                    grey,
+                    {pixels.height, StripeRows(pixels.width, pixels.height, most)}};
+    return DrawStripesOnThreads(page.cut.Count(), Threads(page.cut, limits, 0),
+                                [&page]() { return std::make_unique<DirectWorker>(page); });
+}
+
+bool DrawInBands(HDC reference, HENHMETAFILE hemf, const MappedPixels& pixels, bool grey,
+                 const StripeLimits& limits) {
+    const Page page{reference,
+                    hemf,
+                    pixels,
+                    grey,
+                    {pixels.height, StripeRows(pixels.width, pixels.height, limits.bandBytes / 4)}};
+    MappedRange out =
+        MapMappingRange(pixels.mapping, pixels.offset,
+                        pixels.stride * static_cast<std::size_t>(pixels.height), true);
+    if (!out)
+        return false;
+    auto* fileRows = reinterpret_cast<BYTE*>(out.data());
+    const int inFlight = std::max(1, limits.bandsInFlight);
+    return DrawStripesOnThreads(page.cut.Count(),
+                                std::min(inFlight, Threads(page.cut, limits, inFlight)),
+                                [&page, fileRows]() -> std::unique_ptr<StripeWorker> {
+                                    auto worker = std::make_unique<BandWorker>(page, fileRows);
+                                    if (!worker->Ready())
+                                        return nullptr;
+                                    return worker;
+                                });
 }
 
 } // namespace orvella::raster

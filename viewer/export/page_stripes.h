@@ -1,6 +1,9 @@
 // Drawing a page into the pixel rows of a mapped BMP file. The page is
-// drawn in horizontal stripes, each played from the metafile anew, so that
-// no stripe outgrows what one bitmap may hold or the memory it may take.
+// drawn in horizontal stripes, each played from the metafile anew into a
+// context of its own, so that no stripe outgrows what one bitmap may hold
+// or the memory it may take, and the stripes can be drawn on several
+// threads at once. The stripes are cut from the page's size and the limits
+// alone: the pixels do not depend on how many threads draw them.
 #pragma once
 
 #include "platform/dib/dib_layout.h"
@@ -10,12 +13,17 @@
 
 namespace orvella::raster {
 
-// How large one stripe may be.
+// How a page is cut into stripes and how many are drawn at once.
 struct StripeLimits {
-    // Pixels of one bitmap section over the file (the decoder's own limit).
-    std::size_t sectionPixels = dib::kDefaultMaxPixels;
-    // Memory of one 32-bit band; a 300-dpi A4 page takes two.
-    std::size_t bandBytes = std::size_t{32} << 20;
+    // Pixels of one stripe drawn straight on the file's rows: small enough
+    // that a large page's stripes keep every core busy.
+    std::size_t sectionPixels = std::size_t{1} << 22;
+    // Memory of one 32-bit band.
+    std::size_t bandBytes = std::size_t{4} << 20;
+    // Bands held in memory at once, one per thread drawing them.
+    int bandsInFlight = 8;
+    // Threads drawing stripes; 0 for one per core.
+    int threads = 0;
 };
 
 // The pixel rows of a mapped file: bottom row first, stride bytes apart.
@@ -28,17 +36,15 @@ struct MappedPixels {
     int bits = 24;
 };
 
-// White, then the page, drawn by memoryDc straight into the mapped rows at
-// 16, 24 or 32 bits, top row first; the rows are then turned over in place.
-bool DrawIntoMapping(HDC memoryDc, HENHMETAFILE hemf, const MappedPixels& pixels, bool grey,
-                     std::size_t sectionPixels);
+// White, then the page, drawn straight on the mapped rows at 16, 24 or 32
+// bits; each stripe is drawn top row first where its rows lie in the file
+// and then turned over in place. Contexts are made compatible with reference.
+bool DrawIntoMapping(HDC reference, HENHMETAFILE hemf, const MappedPixels& pixels, bool grey,
+                     const StripeLimits& limits);
 
-// How many bands of at most bandBytes the page takes.
-int BandCount(int width, int height, std::size_t bandBytes);
-
-// The same through a 32-bit band of at most bandBytes in memory, each band
+// The same through 32-bit bands of at most bandBytes in memory, each band
 // reduced to the file's depth and colour table; for any depth.
-bool DrawInBands(HDC memoryDc, HENHMETAFILE hemf, const MappedPixels& pixels, bool grey,
-                 std::size_t bandBytes);
+bool DrawInBands(HDC reference, HENHMETAFILE hemf, const MappedPixels& pixels, bool grey,
+                 const StripeLimits& limits);
 
 } // namespace orvella::raster
