@@ -4,8 +4,10 @@
 
 #include <QGlyphRun>
 #include <QHash>
+#include <QMutex>
 #include <QPainterPath>
 #include <cmath>
+#include <optional>
 
 namespace orvella::gdi {
 namespace {
@@ -14,7 +16,8 @@ namespace {
 constexpr double kQtCacheLimit = 64;
 // Above this glyphs are filled as outlines: an image of one would be huge.
 constexpr double kOutlineLimit = 1024;
-constexpr int kMaxEntries = 4096;
+// What the images of the cache may take; it starts afresh beyond.
+constexpr qsizetype kMaxBytes = qsizetype{16} << 20;
 
 struct Entry {
     QImage image;
@@ -49,6 +52,41 @@ Entry Render(const MatchedFont& font, quint32 glyph, const QColor& color, bool a
     return e;
 }
 
+// Glyph images shared by every thread: an image looks the same whichever
+// thread made it, and a cache per thread would hold each glyph once per
+// thread drawing a page.
+class SharedCache {
+  public:
+    std::optional<Entry> Find(const QString& key) {
+        QMutexLocker lock(&m_mutex);
+        auto it = m_entries.constFind(key);
+        if (it == m_entries.cend())
+            return std::nullopt;
+        return *it;
+    }
+    void Add(const QString& key, const Entry& entry) {
+        QMutexLocker lock(&m_mutex);
+        if (m_entries.contains(key))
+            return;
+        if (m_bytes + entry.image.sizeInBytes() > kMaxBytes) {
+            m_entries.clear();
+            m_bytes = 0;
+        }
+        m_entries.insert(key, entry);
+        m_bytes += entry.image.sizeInBytes();
+    }
+
+  private:
+    QMutex m_mutex;
+    QHash<QString, Entry> m_entries;
+    qsizetype m_bytes = 0;
+};
+
+SharedCache& TheCache() {
+    static SharedCache* cache = new SharedCache; // used until exit, by any thread
+    return *cache;
+}
+
 } // namespace
 
 void DrawGlyphs(QPainter& painter, const MatchedFont& font, const QList<quint32>& glyphs,
@@ -74,23 +112,23 @@ void DrawGlyphs(QPainter& painter, const MatchedFont& font, const QList<quint32>
         painter.drawGlyphRun(QPointF(0, 0), run);
         return;
     }
-    // Larger glyphs come from images made once and kept per thread.
-    thread_local QHash<QString, Entry> cache;
+    // Larger glyphs come from images made once; the font's own glyphs are
+    // rendered on this thread, whose font it is.
+    SharedCache& cache = TheCache();
     painter.save();
     painter.resetTransform();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
         QString key = Key(font, glyphs[i], color, antialias, linear);
-        auto it = cache.find(key);
-        if (it == cache.end()) {
-            if (cache.size() >= kMaxEntries)
-                cache.clear();
-            it = cache.insert(key, Render(font, glyphs[i], color, antialias, linear));
+        std::optional<Entry> entry = cache.Find(key);
+        if (!entry) {
+            entry = Render(font, glyphs[i], color, antialias, linear);
+            cache.Add(key, *entry);
         }
         QPointF at = t.map(positions[i]);
         painter.drawImage(
-            QPoint(RoundSat(at.x()) + it->offset.x(), RoundSat(at.y()) + it->offset.y()),
-            it->image);
+            QPoint(RoundSat(at.x()) + entry->offset.x(), RoundSat(at.y()) + entry->offset.y()),
+            entry->image);
     }
     painter.restore();
 }
