@@ -60,8 +60,9 @@ class CClientDC : public CDeviceDC {
     explicit CClientDC(CWnd* window);
 };
 
-// A memory context with a bottom-up 24-bit device-independent bitmap of
-// width x height selected into it, compatible with reference.
+// A memory context with a top-down 32-bit device-independent bitmap of
+// width x height selected into it, compatible with reference. The engine
+// draws fastest on that depth, and copies from it need no turning over.
 class CMemoryDC : public CDC {
   public:
     CMemoryDC(const CDC* reference, int width, int height);

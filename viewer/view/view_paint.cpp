@@ -9,6 +9,19 @@
 #include "viewer/frame/main_frame.h"
 #include "viewer/view/pellix_view.h"
 
+#include <algorithm>
+
+namespace {
+
+// The bands around a sheet larger than the window are empty; filled turned
+// over, they would cover the sheet.
+void FillAround(CDC* dc, const CRect& band, COLORREF color) {
+    if (!band.IsRectEmpty())
+        dc->FillSolidRect(band, color);
+}
+
+} // namespace
+
 BOOL CPellixView::OnEraseBkgnd(CDC* dc) {
     // Only around the sheet: the sheet itself is covered by its image.
     CRect client;
@@ -20,8 +33,8 @@ BOOL CPellixView::OnEraseBkgnd(CDC* dc) {
     COLORREF grey = GetSysColor(COLOR_BTNSHADOW);
     LONG right = sheet.cx - scroll.x;
     LONG bottom = sheet.cy - scroll.y;
-    dc->FillSolidRect(CRect(right, client.top, client.right, client.bottom), grey);
-    dc->FillSolidRect(CRect(client.left, bottom, right, client.bottom), grey);
+    FillAround(dc, CRect(right, client.top, client.right, client.bottom), grey);
+    FillAround(dc, CRect(client.left, bottom, right, client.bottom), grey);
     return TRUE;
 }
 
@@ -44,7 +57,14 @@ void CPellixView::OnDraw(CDC* dc) {
         CMemoryDC image(dc, size.cx, size.cy);
         if (image.IsValid()) {
             DrawSheet(&image, m_nCurrentSheet, CRect(0, 0, size.cx, size.cy));
-            dc->BitBlt(0, 0, size.cx, size.cy, &image, 0, 0, SRCCOPY);
+            // Only what the window shows of a zoomed sheet is copied.
+            CPoint scroll = GetScrollPosition();
+            CRect shown(std::min(scroll.x, size.cx), std::min(scroll.y, size.cy),
+                        std::min(scroll.x + client.right, size.cx),
+                        std::min(scroll.y + client.bottom, size.cy));
+            if (!shown.IsRectEmpty())
+                dc->BitBlt(shown.left, shown.top, shown.Width(), shown.Height(), &image, shown.left,
+                           shown.top, SRCCOPY);
         }
     }
     dc->RestoreDC(saved);
@@ -52,8 +72,8 @@ void CPellixView::OnDraw(CDC* dc) {
     // background erase covers what a scrolled view leaves.
     dc->FillSolidRect(CRect(0, 0, client.right, 2), grey);
     dc->FillSolidRect(CRect(0, 0, 2, client.bottom), grey);
-    dc->FillSolidRect(CRect(size.cx, client.top, client.right, client.bottom), grey);
-    dc->FillSolidRect(CRect(client.left, size.cy, client.right, client.bottom), grey);
+    FillAround(dc, CRect(size.cx, client.top, client.right, client.bottom), grey);
+    FillAround(dc, CRect(client.left, size.cy, client.right, client.bottom), grey);
     SetScrollSizes(MM_TEXT, size);
     if (!m_rectSelected.IsRectEmpty()) {
         CPen blue(PS_SOLID, 5, RGB(0, 0, 255));

@@ -1,6 +1,8 @@
 // The view: paging with keys, zoom limits, Go To, pages per sheet, clicks
 // on cells, and the painted sheet.
 #include "framework/app/command_line_info.h"
+#include "framework/gdi/dc.h"
+#include "platform/dib/rop.h"
 #include "platform/profile/profile.h"
 #include "platform/user/system_metrics.h"
 #include "platform/user/window_registry.h"
@@ -307,6 +309,35 @@ TEST_F(ViewTest, TheSheetIsWhiteOnGreyWithABlueFrameAroundTheSelection) {
         ProcessEvents();
         Frame()->GetWidget()->grab().save(QString(folder) + "/window-1-up.png");
     }
+}
+
+// The window copies only what it shows of a zoomed sheet: from where the
+// sheet is scrolled to.
+TEST_F(ViewTest, AScrolledSheetShowsThePartUnderTheWindow) {
+    AddPages(1);
+    View()->GoToSheet(0);
+    Type("====");
+    ViewWidget()->repaint();
+    auto* area = static_cast<QAbstractScrollArea*>(View()->GetWidget());
+    area->horizontalScrollBar()->setValue(600);
+    area->verticalScrollBar()->setValue(900);
+    ASSERT_EQ(View()->GetScrollPosition(), CPoint(600, 900));
+    const QImage shot = ViewWidget()->grab().toImage();
+
+    const CSize size = View()->GetSheetPixelSize();
+    QImage sheet(size.cx, size.cy, QImage::Format_RGB32);
+    {
+        CDeviceDC target(&sheet, size.cx, size.cy, 96, 96, false);
+        CMemoryDC image(&target, size.cx, size.cy);
+        ASSERT_TRUE(View()->DrawSheet(&image, 0, CRect(0, 0, size.cx, size.cy)));
+        target.BitBlt(0, 0, size.cx, size.cy, &image, 0, 0, SRCCOPY);
+    }
+    int differing = 0;
+    // Inside the grey strips along the window's top and left edges.
+    for (int y = 2; y < shot.height() && y + 900 < size.cy; ++y)
+        for (int x = 2; x < shot.width() && x + 600 < size.cx; ++x)
+            differing += Pixel(shot, x, y) != Pixel(sheet, x + 600, y + 900);
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace
