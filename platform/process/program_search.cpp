@@ -1,6 +1,7 @@
 #include "platform/process/program_search.h"
 
 #include "platform/kernel/last_error.h"
+#include "platform/kernel/module_path.h"
 
 #include <climits>
 #include <cstdlib>
@@ -15,12 +16,13 @@ bool IsExecutableFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
+// "" when the program's path is unknown or too long to hold.
 std::string ProgramFolder() {
     char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0)
+    DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+    if (n == 0 || n >= sizeof buf)
         return {};
-    std::string path(buf, static_cast<size_t>(n));
+    std::string path(buf, n);
     return path.substr(0, path.rfind('/'));
 }
 
@@ -44,8 +46,10 @@ std::string FindProgram(const std::string& name) {
     }
     if (name.find('/') != std::string::npos)
         return AbsolutePath(name);
-    std::string beside = ProgramFolder() + "/" + name;
-    if (IsExecutableFile(beside))
+    // Without the program's folder, "/" + name would search the root instead.
+    std::string folder = ProgramFolder();
+    std::string beside = folder + "/" + name;
+    if (!folder.empty() && IsExecutableFile(beside))
         return beside;
     const char* path = std::getenv("PATH");
     std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
