@@ -65,12 +65,12 @@ class CupsPrintTest : public ViewerWindowTest {
     std::unique_ptr<CupsServer> m_server;
 };
 
-// A word's box is taller than wide when it runs along a portrait page's long
-// side: landscape content turned onto portrait paper.
 // Words small enough to stay text on paper: the engine draws larger glyphs
 // on a printer as images, which pdftotext cannot read.
 constexpr int kPrintedTextHeight = 7;
 
+// A word's box is taller than wide when it runs along a portrait page's long
+// side: landscape content turned onto portrait paper.
 bool ReadsAcrossTheLongSide(const PdfFacts& paper, const PdfWord& word) {
     const bool paperWide = paper.widthPt > paper.heightPt;
     const bool runsDown = word.yMax - word.yMin > word.xMax - word.xMin;
