@@ -16,6 +16,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace orvella::raster {
@@ -131,28 +132,81 @@ const dib::ColorMapper* MapperFor(int bits) {
     return bits == 8 ? &grey : nullptr;
 }
 
-// One 32-bit band in memory, reused for each stripe this worker draws.
+// A 32-bit band of width x rows pixels in memory.
+struct Band {
+    int width = 0;
+    int rows = 0;
+    ScopedBitmap section;
+    void* bits = nullptr;
+};
+
+// Bands kept from page to page, as many as may be in flight, so that the
+// pages of a document take neither fresh memory nor its zeroing each time.
+// Only bands of the size last asked for are kept.
+class SpareBands {
+  public:
+    Band Take(HDC reference, int width, int rows) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (width != m_width || rows != m_rows) {
+                m_spare.clear();
+                m_width = width;
+                m_rows = rows;
+            }
+            if (!m_spare.empty()) {
+                Band band = std::move(m_spare.back());
+                m_spare.pop_back();
+                return band;
+            }
+        }
+        Band band{width, rows, nullptr, nullptr};
+        BITMAPINFO info = TopDownInfo(width, rows, 32);
+        band.section.reset(
+            CreateDIBSection(reference, &info, DIB_RGB_COLORS, &band.bits, nullptr, 0));
+        return band;
+    }
+    void Give(Band band, std::size_t most) {
+        std::lock_guard lock(m_mutex);
+        if (band.section && band.width == m_width && band.rows == m_rows && m_spare.size() < most)
+            m_spare.push_back(std::move(band));
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::vector<Band> m_spare;
+    int m_width = 0;
+    int m_rows = 0;
+};
+
+SpareBands& Spares() {
+    static SpareBands* spares = new SpareBands; // its bands are handed out until exit
+    return *spares;
+}
+
+// One band, reused for each stripe this worker draws.
 class BandWorker : public StripeWorker {
   public:
-    BandWorker(const Page& page, BYTE* fileRows) : m_page(page), m_fileRows(fileRows) {
-        BITMAPINFO info = TopDownInfo(page.pixels.width, page.cut.stripeRows, 32);
-        m_section.reset(
-            CreateDIBSection(page.reference, &info, DIB_RGB_COLORS, &m_bits, nullptr, 0));
+    BandWorker(const Page& page, BYTE* fileRows, std::size_t mostKept)
+        : m_page(page), m_fileRows(fileRows), m_mostKept(mostKept),
+          m_band(Spares().Take(page.reference, page.pixels.width, page.cut.stripeRows)) {
         m_target.bitCount = page.pixels.bits;
         m_target.mapper = MapperFor(page.pixels.bits);
     }
-    bool Ready() const { return m_section != nullptr; }
+    ~BandWorker() override { Spares().Give(std::move(m_band), m_mostKept); }
+    BandWorker(const BandWorker&) = delete;
+    BandWorker& operator=(const BandWorker&) = delete;
+    bool Ready() const { return m_band.section != nullptr; }
 
     bool Draw(int stripe) override {
         const MappedPixels& pixels = m_page.pixels;
         const int top = m_page.cut.Top(stripe), rows = m_page.cut.Rows(stripe);
         const int band = m_page.cut.stripeRows;
         const std::size_t bandStride = static_cast<std::size_t>(pixels.width) * 4;
-        if (!DrawStripe(m_page.reference, m_section.get(), m_page.hemf, pixels, top, rows))
+        if (!DrawStripe(m_page.reference, m_band.section.get(), m_page.hemf, pixels, top, rows))
             return false;
         if (m_page.grey)
-            GreyRows(static_cast<BYTE*>(m_bits), pixels.width, rows, bandStride, 32);
-        const QImage picture(static_cast<const uchar*>(m_bits), pixels.width, band,
+            GreyRows(static_cast<BYTE*>(m_band.bits), pixels.width, rows, bandStride, 32);
+        const QImage picture(static_cast<const uchar*>(m_band.bits), pixels.width, band,
                              static_cast<qsizetype>(bandStride), QImage::Format_RGB32);
         // The band's used rows, counted from its bottom, land bottom first
         // at the file rows of page rows [top, top + rows).
@@ -165,8 +219,8 @@ class BandWorker : public StripeWorker {
   private:
     const Page& m_page;
     BYTE* m_fileRows;
-    ScopedBitmap m_section;
-    void* m_bits = nullptr;
+    std::size_t m_mostKept;
+    Band m_band;
     dib::EncodeTarget m_target;
 };
 
@@ -207,14 +261,15 @@ bool DrawInBands(HDC reference, HENHMETAFILE hemf, const MappedPixels& pixels, b
         return false;
     auto* fileRows = reinterpret_cast<BYTE*>(out.data());
     const int inFlight = std::max(1, limits.bandsInFlight);
-    return DrawStripesOnThreads(page.cut.Count(),
-                                std::min(inFlight, Threads(page.cut, limits, inFlight)),
-                                [&page, fileRows]() -> std::unique_ptr<StripeWorker> {
-                                    auto worker = std::make_unique<BandWorker>(page, fileRows);
-                                    if (!worker->Ready())
-                                        return nullptr;
-                                    return worker;
-                                });
+    return DrawStripesOnThreads(
+        page.cut.Count(), std::min(inFlight, Threads(page.cut, limits, inFlight)),
+        [&page, fileRows, inFlight]() -> std::unique_ptr<StripeWorker> {
+            auto worker =
+                std::make_unique<BandWorker>(page, fileRows, static_cast<std::size_t>(inFlight));
+            if (!worker->Ready())
+                return nullptr;
+            return worker;
+        });
 }
 
 } // namespace orvella::raster

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 namespace orvella::raster {
 
@@ -28,6 +30,55 @@ void Work(Shared& shared, int count, const MakeStripeWorker& make) {
     }
 }
 
+// Threads kept for the life of the process, so that what each holds for
+// itself (matched fonts, the painter's font engines) stays warm from page
+// to page. Jobs never wait for one another.
+class HelperPool {
+  public:
+    // False when the job found no thread and none could be started.
+    bool Post(std::function<void()> job) {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+        if (m_jobs.size() > m_idle) {
+            try {
+                std::thread(&HelperPool::Loop, this).detach();
+            } catch (const std::system_error&) {
+                if (m_idle == 0) {
+                    m_jobs.pop_back();
+                    return false;
+                }
+            }
+        }
+        m_wake.notify_one();
+        return true;
+    }
+
+  private:
+    void Loop() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            ++m_idle;
+            m_wake.wait(lock, [this] { return !m_jobs.empty(); });
+            --m_idle;
+            std::function<void()> job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    std::size_t m_idle = 0;
+};
+
+HelperPool& Helpers() {
+    static HelperPool* pool = new HelperPool; // its threads wait on it until exit
+    return *pool;
+}
+
 } // namespace
 
 int StripeThreads(int count, int mostInFlight) {
@@ -39,17 +90,24 @@ int StripeThreads(int count, int mostInFlight) {
 
 bool DrawStripesOnThreads(int count, int threads, const MakeStripeWorker& make) {
     Shared shared;
-    std::vector<std::thread> helpers;
+    std::mutex mutex;
+    std::condition_variable done;
+    int posted = 0, finished = 0;
     for (int i = 1; i < std::min(threads, count); ++i) {
-        try {
-            helpers.emplace_back(Work, std::ref(shared), count, std::cref(make));
-        } catch (const std::system_error&) {
-            break; // the threads already started, and this one, draw the rest
-        }
+        const bool started = Helpers().Post([&] {
+            Work(shared, count, make);
+            std::lock_guard lock(mutex);
+            ++finished;
+            done.notify_one();
+        });
+        if (!started)
+            break; // the helpers already started, and this thread, draw the rest
+        ++posted;
     }
     Work(shared, count, make);
-    for (std::thread& helper : helpers)
-        helper.join();
+    // The helpers use this frame until they are through.
+    std::unique_lock lock(mutex);
+    done.wait(lock, [&] { return finished == posted; });
     return !shared.failed && shared.next >= count;
 }
 

@@ -23,8 +23,8 @@ using MakeStripeWorker = std::function<std::unique_ptr<StripeWorker>()>;
 int StripeThreads(int count, int mostInFlight);
 
 // Draws stripes 0 .. count - 1, each once, on up to threads workers made by
-// make on their own threads; the calling thread is one of them, and with
-// one thread it draws them all in order. False when no worker could be made
+// make on their own threads: the calling thread and threads kept from call
+// to call. With one thread the caller draws them all in order. False when no worker could be made
 // or a stripe failed; the stripes not yet begun are then left undrawn.
 bool DrawStripesOnThreads(int count, int threads, const MakeStripeWorker& make);
 
