@@ -20,6 +20,20 @@ void FillAround(CDC* dc, const CRect& band, COLORREF color) {
         dc->FillSolidRect(band, color);
 }
 
+// Bytes of the off-screen sheet copied to the window at a time. The copy's
+// temporary images then stay small enough for the allocator to reuse; as
+// large as the sheet they were mapped and faulted in afresh on every paint,
+// which took longer than drawing the sheet.
+constexpr LONG kCopyBandBytes = 64 * 1024;
+
+// The shown part of the sheet in bands of rows, all within one paint.
+void CopyShownPart(CDC* dc, const CDC& image, const CRect& shown) {
+    const LONG rows = std::max<LONG>(1, kCopyBandBytes / (shown.Width() * 4));
+    for (LONG top = shown.top; top < shown.bottom; top += rows)
+        dc->BitBlt(shown.left, top, shown.Width(), std::min(rows, shown.bottom - top), &image,
+                   shown.left, top, SRCCOPY);
+}
+
 } // namespace
 
 BOOL CPellixView::OnEraseBkgnd(CDC* dc) {
@@ -63,8 +77,7 @@ void CPellixView::OnDraw(CDC* dc) {
                         std::min(scroll.x + client.right, size.cx),
                         std::min(scroll.y + client.bottom, size.cy));
             if (!shown.IsRectEmpty())
-                dc->BitBlt(shown.left, shown.top, shown.Width(), shown.Height(), &image, shown.left,
-                           shown.top, SRCCOPY);
+                CopyShownPart(dc, image, shown);
         }
     }
     dc->RestoreDC(saved);
