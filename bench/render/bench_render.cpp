@@ -44,6 +44,8 @@ double Median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// Each conversion writes a fresh file, as the export does, and it is removed
+// untimed: replacing one kept file would time dropping its cached pages too.
 std::string Scratch() {
     const char* tmp = std::getenv("TMPDIR");
     return std::string(tmp ? tmp : "/tmp") + "/bench_render_" + std::to_string(getpid()) + ".bmp";
@@ -64,6 +66,7 @@ double TimeDrawing(HENHMETAFILE hemf, const RECT& rect, raster::PageDrawing draw
         if (!raster::CreateMappedBmp(hemf, rect, 24, out.c_str(), 0, drawing))
             return -1;
         double ms = Ms(start);
+        unlink(out.c_str());
         best = best < 0 ? ms : std::min(best, ms);
     }
     return best;
@@ -88,7 +91,6 @@ int Drawing(float dpi, const std::vector<std::string>& files) {
         bands += b;
         ratios.push_back(b / d);
     }
-    unlink(out.c_str());
     std::printf("drawing at %.0f dpi, %zu pages: direct %.0f ms, bands %.0f ms, bands/direct "
                 "%.2f in total, %.2f median per page\n",
                 static_cast<double>(dpi), ratios.size(), direct, bands,
@@ -111,10 +113,11 @@ int Time(float dpi, const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         auto start = Clock::now();
         const bool done = Convert(file, out, dpi, 24);
-        std::printf("%s %s %.1f ms\n", file.c_str(), done ? "written" : "FAILED", Ms(start));
+        const double ms = Ms(start);
+        unlink(out.c_str());
+        std::printf("%s %s %.1f ms\n", file.c_str(), done ? "written" : "FAILED", ms);
         std::fflush(stdout);
     }
-    unlink(out.c_str());
     return 0;
 }
 
