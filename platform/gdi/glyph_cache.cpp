@@ -5,6 +5,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QMutex>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <cmath>
 #include <optional>
@@ -96,14 +97,18 @@ void DrawGlyphs(QPainter& painter, const MatchedFont& font, const QList<quint32>
     QTransform t = painter.transform();
     QTransform linear(t.m11(), t.m12(), t.m21(), t.m22(), 0, 0);
     double size = font.emPixels * std::sqrt(std::abs(linear.determinant()));
-    if (size > kOutlineLimit) {
+    // Printers and PDF writers keep glyph runs as text in a font; images or
+    // outlines there would lose the text and bloat the output.
+    const QPaintEngine* engine = painter.paintEngine();
+    const bool raster = engine && engine->type() == QPaintEngine::Raster;
+    if (raster && size > kOutlineLimit) {
         QPainterPath outlines;
         for (qsizetype i = 0; i < glyphs.size(); ++i)
             outlines.addPath(font.raw.pathForGlyph(glyphs[i]).translated(positions[i]));
         painter.fillPath(outlines, color);
         return;
     }
-    if (size <= kQtCacheLimit) {
+    if (!raster || size <= kQtCacheLimit) {
         QGlyphRun run;
         run.setRawFont(font.raw);
         run.setGlyphIndexes(glyphs);

@@ -1,5 +1,6 @@
 // Drawing glyph runs fast at every size: QPainter caches glyph images only
-// up to 64 pixels, so larger upright glyphs come from a cache of our own.
+// up to 64 pixels, so on raster targets larger upright glyphs come from a
+// cache of our own. Other targets (printers, PDF) get the glyph runs as text.
 #pragma once
 
 #include "platform/gdi/font_match.h"

@@ -65,9 +65,9 @@ class CupsPrintTest : public ViewerWindowTest {
     std::unique_ptr<CupsServer> m_server;
 };
 
-// Words small enough to stay text on paper: the engine draws larger glyphs
-// on a printer as images, which pdftotext cannot read.
-constexpr int kPrintedTextHeight = 7;
+// Words of body text size (a 19-pixel cell on the 96 dpi page, about 12
+// points), which reach the paper as text in a font that pdftotext reads.
+constexpr int kPrintedTextHeight = 19;
 
 // A word's box is taller than wide when it runs along a portrait page's long
 // side: landscape content turned onto portrait paper.
