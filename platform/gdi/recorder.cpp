@@ -548,7 +548,22 @@ void ForgetRecordedObject(const GdiObject* object) {
 
 using namespace orvella::gdi;
 
-HDC CreateEnhMetaFileA(HDC reference, LPCSTR fileName, const RECT* frame, LPCSTR description) {
+namespace {
+
+// The description as the header holds it: each part ends in a zero, and a
+// final zero closes the list.
+std::vector<WCHAR> DescriptionOf(std::initializer_list<LPCSTR> parts) {
+    std::vector<WCHAR> desc;
+    for (LPCSTR part : parts) {
+        for (const char* p = part; *p; ++p)
+            desc.push_back(static_cast<unsigned char>(*p));
+        desc.push_back(0);
+    }
+    desc.push_back(0);
+    return desc;
+}
+
+HDC CreateRecordingDC(HDC reference, LPCSTR fileName, const RECT* frame, std::vector<WCHAR> desc) {
     std::shared_ptr<DeviceContext> ref;
     HDC desktop = nullptr;
     if (reference) {
@@ -566,22 +581,32 @@ HDC CreateEnhMetaFileA(HDC reference, LPCSTR fileName, const RECT* frame, LPCSTR
     dc->heightMm = ref->DeviceCaps(VERTSIZE);
     if (desktop)
         DeleteDC(desktop);
-    std::vector<WCHAR> desc;
-    if (description) {
-        // Two zero-terminated strings, then a final zero.
-        const char* p = description;
-        for (int part = 0; part < 2 && (part == 0 || *p); ++part) {
-            for (; *p; ++p)
-                desc.push_back(static_cast<unsigned char>(*p));
-            desc.push_back(0);
-            ++p;
-        }
-        desc.push_back(0);
-    }
     dc->recorder =
         std::make_unique<Recorder>(*dc, fileName ? fileName : "", frame, std::move(desc));
     return AddDC(dc);
 }
+
+} // namespace
+
+HDC CreateEnhMetaFileA(HDC reference, LPCSTR fileName, const RECT* frame, LPCSTR description) {
+    // Only up to the first zero: whether a second part follows is not
+    // something a bare pointer can tell.
+    return CreateRecordingDC(reference, fileName, frame,
+                             description ? DescriptionOf({description}) : std::vector<WCHAR>{});
+}
+
+namespace orvella::gdi {
+
+HDC CreateEnhMetaFileWithTitle(HDC reference, LPCSTR fileName, const RECT* frame,
+                               LPCSTR application, LPCSTR title) {
+    if (!application || !title) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return CreateRecordingDC(reference, fileName, frame, DescriptionOf({application, title}));
+}
+
+} // namespace orvella::gdi
 
 HENHMETAFILE CloseEnhMetaFile(HDC hdc) {
     auto dc = FindDC(hdc);

@@ -15,13 +15,18 @@
 
 class QImage;
 
-// frame is in hundredths of a millimetre (NULL: the bounds of what is drawn);
-// description holds the program and the title, each ending in a zero.
+// frame is in hundredths of a millimetre (NULL: the bounds of what is drawn).
+// description (may be NULL) is read up to its first zero and recorded as a
+// single part; CreateEnhMetaFileWithTitle records a program and a title.
 HDC CreateEnhMetaFileA(HDC reference, LPCSTR fileName, const RECT* frame, LPCSTR description);
 HENHMETAFILE CloseEnhMetaFile(HDC hdc);
 BOOL GdiComment(HDC hdc, UINT size, const BYTE* data);
 
 namespace orvella::gdi {
+
+// A metafile context whose description holds the program and the title.
+HDC CreateEnhMetaFileWithTitle(HDC reference, LPCSTR fileName, const RECT* frame,
+                               LPCSTR application, LPCSTR title);
 
 class Brush;
 class DeviceContext;

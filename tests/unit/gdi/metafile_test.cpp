@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -52,7 +54,8 @@ TEST(Metafile, RecordedFileOpensWithItsHeaderAndCopies) {
     orvella::test::TempRoot root;
     std::string path = root / "page.emf";
     RECT frame{0, 0, 2000, 1000};
-    HDC dc = CreateEnhMetaFileA(nullptr, path.c_str(), &frame, "Orvella\0Page 1\0");
+    HDC dc = orvella::gdi::CreateEnhMetaFileWithTitle(nullptr, path.c_str(), &frame, "Orvella",
+                                                      "Page 1");
     Rectangle(dc, 10, 10, 50, 40);
     HENHMETAFILE recorded = CloseEnhMetaFile(dc);
     ASSERT_NE(recorded, nullptr);
@@ -80,6 +83,40 @@ TEST(Metafile, RecordedFileOpensWithItsHeaderAndCopies) {
         EXPECT_TRUE(DeleteEnhMetaFile(m));
     EXPECT_FALSE(DeleteEnhMetaFile(copy));
     EXPECT_EQ(GetEnhMetaFileHeader(copy, sizeof h, &h), 0u);
+}
+
+// The description's characters as the header records them.
+std::u16string RecordedDescription(HDC dc) {
+    HENHMETAFILE emf = CloseEnhMetaFile(dc);
+    std::vector<BYTE> bits(GetEnhMetaFileBits(emf, 0, nullptr));
+    GetEnhMetaFileBits(emf, static_cast<UINT>(bits.size()), bits.data());
+    DeleteEnhMetaFile(emf);
+    ENHMETAHEADER h{};
+    std::memcpy(&h, bits.data(), sizeof h);
+    if (h.nDescription == 0)
+        return h.offDescription == 0 ? u"" : u"offset without text";
+    std::u16string text(h.nDescription, u'?');
+    std::memcpy(text.data(), bits.data() + h.offDescription, h.nDescription * 2);
+    return text;
+}
+
+TEST(Metafile, DescriptionIsReadOnlyAsFarAsTheCallerGaveIt) {
+    // A buffer ending right after one zero: nothing past it may be read.
+    const char page[] = "Page";
+    auto exact = std::make_unique<char[]>(sizeof page);
+    std::memcpy(exact.get(), page, sizeof page);
+    EXPECT_EQ(RecordedDescription(CreateEnhMetaFileA(nullptr, nullptr, nullptr, exact.get())),
+              std::u16string(u"Page\0\0", 6));
+    // A literal with two parts is still one string to a bare pointer.
+    EXPECT_EQ(RecordedDescription(CreateEnhMetaFileA(nullptr, nullptr, nullptr, "App\0Title\0")),
+              std::u16string(u"App\0\0", 5));
+    EXPECT_EQ(RecordedDescription(CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr)), u"");
+    EXPECT_EQ(RecordedDescription(
+                  orvella::gdi::CreateEnhMetaFileWithTitle(nullptr, nullptr, nullptr, "App", "")),
+              std::u16string(u"App\0\0\0", 6));
+    EXPECT_EQ(orvella::gdi::CreateEnhMetaFileWithTitle(nullptr, nullptr, nullptr, "App", nullptr),
+              nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
 TEST(Metafile, WithoutAFrameTheBoundsGiveIt) {

@@ -137,7 +137,7 @@ TEST(RoundTrip, RecordedStreamPlaysBackAsDrawnDirectly) {
         DrawStream(direct.dc(), seed, source.dc());
 
         RECT frame = ExactFrame(kSize);
-        HDC meta = CreateEnhMetaFileA(nullptr, nullptr, &frame, "test\0stream\0");
+        HDC meta = CreateEnhMetaFileA(nullptr, nullptr, &frame, "test stream");
         ASSERT_NE(meta, nullptr);
         DrawStream(meta, seed, source.dc());
         HENHMETAFILE emf = CloseEnhMetaFile(meta);
