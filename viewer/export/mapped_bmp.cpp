@@ -28,11 +28,8 @@ bool WriteAll(HANDLE file, const std::vector<BYTE>& bytes) {
 
 // Claims the disk blocks of the whole file now: a write into a mapped hole
 // that the disk cannot hold would end the process.
-bool ReserveBlocks(HANDLE file, DWORD size) {
-    auto* object = LookupHandle<FdObject>(file);
-    if (!object)
-        return false;
-    const int error = posix_fallocate(object->fd(), 0, static_cast<off_t>(size));
+bool ReserveBlocks(int fd, DWORD size) {
+    const int error = posix_fallocate(fd, 0, static_cast<off_t>(size));
     if (error != 0) {
         SetLastError(ErrorFromErrno(error));
         return false;
@@ -40,19 +37,27 @@ bool ReserveBlocks(HANDLE file, DWORD size) {
     return true;
 }
 
-// The file created, sized and mapped; the pixels are drawn through it.
+// The file created with its head. Rows drawn on directly need it sized and
+// mapped; bands are written into it, which sizes it, and a write the disk
+// cannot hold fails there.
 struct MappedFile {
     UniqueHandle file;
     UniqueHandle mapping;
+    int fd = -1;
 };
 
-bool OpenMappedFile(const char* destination, const MappedBmpLayout& layout, MappedFile& out,
-                    bool& created) {
+bool OpenMappedFile(const char* destination, const MappedBmpLayout& layout, PageDrawing drawing,
+                    MappedFile& out, bool& created) {
     out.file.reset(CreateFileA(destination, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                0, nullptr));
     created = static_cast<bool>(out.file);
-    if (!created || !WriteAll(out.file.get(), layout.head) ||
-        !ReserveBlocks(out.file.get(), layout.fileSize))
+    auto* object = created ? LookupHandle<FdObject>(out.file.get()) : nullptr;
+    if (!object || !WriteAll(out.file.get(), layout.head))
+        return false;
+    out.fd = object->fd();
+    if (drawing == PageDrawing::Bands)
+        return true;
+    if (!ReserveBlocks(out.fd, layout.fileSize))
         return false;
     out.mapping.reset(
         CreateFileMappingA(out.file.get(), nullptr, PAGE_READWRITE, 0, layout.fileSize, nullptr));
@@ -67,7 +72,8 @@ bool DrawPage(HENHMETAFILE hemf, const MappedBmpLayout& layout, const MappedFile
         return false;
     WriteDebugLog("%s:%d,width=%d,height=%d,nBitsPerPixel=%d\n", __FILE__, __LINE__, width, height,
                   nBitsPerPixel);
-    MappedPixels pixels{file.mapping.get(), layout.pixelOffset, layout.stride, width, height, bits};
+    MappedPixels pixels{
+        file.mapping.get(), file.fd, layout.pixelOffset, layout.stride, width, height, bits};
     const bool drawn = drawing == PageDrawing::Direct
                            ? DrawIntoMapping(screen.get(), hemf, pixels, grey, limits)
                            : DrawInBands(screen.get(), hemf, pixels, grey, limits);
@@ -98,7 +104,7 @@ int CreateMappedBmp(HENHMETAFILE hemf, const RECT& rect, int nBitsPerPixel, cons
     MappedFile file;
     bool created = false;
     bool done = BuildMappedBmpLayout(width, height, bits, layout) &&
-                OpenMappedFile(destination, layout, file, created) &&
+                OpenMappedFile(destination, layout, drawing, file, created) &&
                 DrawPage(hemf, layout, file, width, height, bits, nBitsPerPixel,
                          m_bIsGrayscale != 0, drawing, limits);
     if (!done)

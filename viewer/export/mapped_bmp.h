@@ -1,4 +1,5 @@
-// Method 0: the page drawn straight into a mapping of the BMP file.
+// Method 0: the page drawn into the BMP file itself, through a mapping of its
+// rows or in bands written into it; no copy of the whole page is held.
 #pragma once
 
 #include "platform/gdi/gdi_types.h"
@@ -12,8 +13,9 @@ int LW_CreateBitmap(HENHMETAFILE hemf, const RECT& rect, int nBitsPerPixel, cons
 
 namespace orvella::raster {
 
-// How the page reaches the file's rows: drawn on them where the painter can
-// draw on the depth (16, 24 and 32 bits), or in 32-bit bands reduced into them.
+// How the page reaches the file's rows: drawn on them through a mapping where
+// the painter can draw on the depth (16, 24 and 32 bits), or in 32-bit bands
+// reduced to the depth and written into the file.
 enum class PageDrawing { Direct, Bands };
 
 // Bands at 1, 4 and 8 bits; straight on the rows at 32 bits, the painter's

@@ -7,7 +7,7 @@
 #include "platform/gdi/font_match.h"
 #include "platform/gdi/playback.h"
 #include "platform/gdi/state.h"
-#include "platform/kernel/file_mapping.h"
+#include "platform/kernel/last_error.h"
 #include "viewer/export/bmp_layout.h"
 #include "viewer/export/gdi_scope.h"
 #include "viewer/export/grey_rows.h"
@@ -15,8 +15,10 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <unistd.h>
 #include <vector>
 
 namespace orvella::raster {
@@ -26,6 +28,10 @@ namespace {
 // Stripes start on multiples of this, so hatch and 8 x 8 pattern brushes,
 // which repeat from the device origin, keep their phase across stripes.
 constexpr int kStripeAlignment = 64;
+
+// Encoded rows are written into the file in pieces of about this size, each
+// still in the cache when the kernel copies it.
+constexpr std::size_t kWriteBytes = std::size_t{256} << 10;
 
 // Rows per stripe when a stripe may hold maxPixels.
 int StripeRows(int width, int height, std::size_t maxPixels) {
@@ -132,13 +138,35 @@ const dib::ColorMapper* MapperFor(int bits) {
     return bits == 8 ? &grey : nullptr;
 }
 
-// A 32-bit band of width x rows pixels in memory.
+// A 32-bit band of width x rows pixels in memory, and room for a piece of
+// it encoded at the file's depth.
 struct Band {
     int width = 0;
     int rows = 0;
     ScopedBitmap section;
     void* bits = nullptr;
+    std::vector<BYTE> encoded;
 };
+
+// All of bytes at offset of the file, however the kernel splits the write.
+bool WriteAt(int fd, const BYTE* bytes, std::size_t size, off_t offset) {
+    while (size > 0) {
+        const ssize_t n = pwrite(fd, bytes, size, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                SetLastError(ERROR_DISK_FULL);
+            else
+                SetLastErrorFromErrno();
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return true;
+}
 
 // Bands kept from page to page, as many as may be in flight, so that the
 // pages of a document take neither fresh memory nor its zeroing each time.
@@ -159,7 +187,7 @@ class SpareBands {
                 return band;
             }
         }
-        Band band{width, rows, nullptr, nullptr};
+        Band band{width, rows, nullptr, nullptr, {}};
         BITMAPINFO info = TopDownInfo(width, rows, 32);
         band.section.reset(
             CreateDIBSection(reference, &info, DIB_RGB_COLORS, &band.bits, nullptr, 0));
@@ -186,11 +214,15 @@ SpareBands& Spares() {
 // One band, reused for each stripe this worker draws.
 class BandWorker : public StripeWorker {
   public:
-    BandWorker(const Page& page, BYTE* fileRows, std::size_t mostKept)
-        : m_page(page), m_fileRows(fileRows), m_mostKept(mostKept),
-          m_band(Spares().Take(page.reference, page.pixels.width, page.cut.stripeRows)) {
+    BandWorker(const Page& page, std::size_t mostKept)
+        : m_page(page), m_mostKept(mostKept),
+          m_band(Spares().Take(page.reference, page.pixels.width, page.cut.stripeRows)),
+          m_pieceRows(static_cast<int>(
+              std::clamp<std::size_t>(kWriteBytes / page.pixels.stride, 1,
+                                      static_cast<std::size_t>(page.cut.stripeRows)))) {
         m_target.bitCount = page.pixels.bits;
         m_target.mapper = MapperFor(page.pixels.bits);
+        m_band.encoded.resize(static_cast<std::size_t>(m_pieceRows) * page.pixels.stride);
     }
     ~BandWorker() override { Spares().Give(std::move(m_band), m_mostKept); }
     BandWorker(const BandWorker&) = delete;
@@ -210,17 +242,25 @@ class BandWorker : public StripeWorker {
                              static_cast<qsizetype>(bandStride), QImage::Format_RGB32);
         // The band's used rows, counted from its bottom, land bottom first
         // at the file rows of page rows [top, top + rows).
-        const DWORD offset = FileRowsOffset(pixels, top, rows) - pixels.offset;
-        std::span<BYTE> rowsOut(m_fileRows + offset,
-                                static_cast<std::size_t>(rows) * pixels.stride);
-        return dib::EncodeDibRows(picture, m_target, band - rows, rows, rowsOut) == rows;
+        const off_t start = FileRowsOffset(pixels, top, rows);
+        for (int done = 0; done < rows; done += m_pieceRows) {
+            const int piece = std::min(m_pieceRows, rows - done);
+            const std::size_t bytes = static_cast<std::size_t>(piece) * pixels.stride;
+            if (dib::EncodeDibRows(picture, m_target, band - rows + done, piece, m_band.encoded) !=
+                    piece ||
+                !WriteAt(pixels.fd, m_band.encoded.data(), bytes,
+                         start +
+                             static_cast<off_t>(static_cast<std::size_t>(done) * pixels.stride)))
+                return false;
+        }
+        return true;
     }
 
   private:
     const Page& m_page;
-    BYTE* m_fileRows;
     std::size_t m_mostKept;
     Band m_band;
+    int m_pieceRows;
     dib::EncodeTarget m_target;
 };
 
@@ -254,18 +294,11 @@ bool DrawInBands(HDC reference, HENHMETAFILE hemf, const MappedPixels& pixels, b
                     pixels,
                     grey,
                     {pixels.height, StripeRows(pixels.width, pixels.height, limits.bandBytes / 4)}};
-    MappedRange out =
-        MapMappingRange(pixels.mapping, pixels.offset,
-                        pixels.stride * static_cast<std::size_t>(pixels.height), true);
-    if (!out)
-        return false;
-    auto* fileRows = reinterpret_cast<BYTE*>(out.data());
     const int inFlight = std::max(1, limits.bandsInFlight);
     return DrawStripesOnThreads(
         page.cut.Count(), std::min(inFlight, Threads(page.cut, limits, inFlight)),
-        [&page, fileRows, inFlight]() -> std::unique_ptr<StripeWorker> {
-            auto worker =
-                std::make_unique<BandWorker>(page, fileRows, static_cast<std::size_t>(inFlight));
+        [&page, inFlight]() -> std::unique_ptr<StripeWorker> {
+            auto worker = std::make_unique<BandWorker>(page, static_cast<std::size_t>(inFlight));
             if (!worker->Ready())
                 return nullptr;
             return worker;

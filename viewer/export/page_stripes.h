@@ -26,9 +26,12 @@ struct StripeLimits {
     int threads = 0;
 };
 
-// The pixel rows of a mapped file: bottom row first, stride bytes apart.
+// The pixel rows of a BMP file: bottom row first, stride bytes apart from
+// offset. Drawing on the rows goes through the mapping; bands are written
+// into the file descriptor.
 struct MappedPixels {
     HANDLE mapping = nullptr;
+    int fd = -1;
     DWORD offset = 0;
     std::size_t stride = 0;
     int width = 0;
@@ -43,7 +46,8 @@ bool DrawIntoMapping(HDC reference, HENHMETAFILE hemf, const MappedPixels& pixel
                      const StripeLimits& limits);
 
 // The same through 32-bit bands of at most bandBytes in memory, each band
-// reduced to the file's depth and colour table; for any depth.
+// reduced to the file's depth and colour table and written into the file,
+// which ends with the last row; for any depth.
 bool DrawInBands(HDC reference, HENHMETAFILE hemf, const MappedPixels& pixels, bool grey,
                  const StripeLimits& limits);
 
