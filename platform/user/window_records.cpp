@@ -115,7 +115,10 @@ std::optional<WindowRecord> ReadWindowRecord(std::uint64_t hwnd) {
         p = ParseNumber(p + 1, lineEnd, tid);
     if (p && p < lineEnd && *p == ' ')
         p = ParseNumber(p + 1, lineEnd, endpoint);
-    if (!lineEnd || p != lineEnd || endpoint == 0) {
+    // Ids that do not fit the 32 bits they are reported in would name
+    // another process or thread.
+    constexpr std::uint64_t kMaxId = 0xFFFFFFFFu;
+    if (!lineEnd || p != lineEnd || endpoint == 0 || pid > kMaxId || tid > kMaxId) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return std::nullopt;
     }

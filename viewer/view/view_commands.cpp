@@ -48,7 +48,9 @@ void CPellixView::AddLayoutCommands() {
     const std::pair<UINT, int> modes[] = {{ID_PRINT_1_UP, 1}, {ID_PRINT_2_UP, 2},
                                           {ID_PRINT_4_UP, 4}, {ID_PRINT_6_UP, 6},
                                           {ID_PRINT_8_UP, 8}, {ID_PRINT_16_UP, 16}};
-    for (auto [id, pagesPerSheet] : modes) {
+    for (const auto& mode : modes) {
+        const UINT id = mode.first;
+        const int pagesPerSheet = mode.second;
         AddCommand(id, [this, pagesPerSheet] { OnPagesPerSheet(pagesPerSheet); });
         AddUpdateHandler(id, [this, pagesPerSheet](CCmdUI* ui) {
             ui->Enable(GetSheetCount() > 0);
