@@ -17,9 +17,6 @@ namespace orvella::raster {
 
 namespace {
 
-// Bands at 16 and 24 bits for pages of up to this many pixels; see DrawingFor.
-constexpr std::size_t kMostBandPixels = std::size_t{64} << 20;
-
 bool WriteAll(HANDLE file, const std::vector<BYTE>& bytes) {
     DWORD written = 0;
     return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
@@ -84,14 +81,8 @@ bool DrawPage(HENHMETAFILE hemf, const MappedBmpLayout& layout, const MappedFile
 
 } // namespace
 
-PageDrawing DrawingFor(int bits, int width, int height) {
-    if (bits == 32)
-        return PageDrawing::Direct;
-    if (bits != 16 && bits != 24)
-        return PageDrawing::Bands;
-    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) <= kMostBandPixels
-               ? PageDrawing::Bands
-               : PageDrawing::Direct;
+PageDrawing DrawingFor(int bits) {
+    return bits == 32 ? PageDrawing::Direct : PageDrawing::Bands;
 }
 
 int CreateMappedBmp(HENHMETAFILE hemf, const RECT& rect, int nBitsPerPixel, const char* destination,
@@ -125,7 +116,6 @@ int CreateMappedBmp(HENHMETAFILE hemf, const RECT& rect, int nBitsPerPixel, cons
 int LW_CreateBitmap(HENHMETAFILE hemf, const RECT& rect, int nBitsPerPixel, const char* destination,
                     int m_bIsGrayscale) {
     const int bits = nBitsPerPixel ? nBitsPerPixel : 24;
-    return orvella::raster::CreateMappedBmp(
-        hemf, rect, nBitsPerPixel, destination, m_bIsGrayscale,
-        orvella::raster::DrawingFor(bits, rect.right, rect.bottom));
+    return orvella::raster::CreateMappedBmp(hemf, rect, nBitsPerPixel, destination, m_bIsGrayscale,
+                                            orvella::raster::DrawingFor(bits));
 }

@@ -18,10 +18,10 @@ namespace orvella::raster {
 // reduced to the depth and written into the file.
 enum class PageDrawing { Direct, Bands };
 
-// Bands at 1, 4 and 8 bits; straight on the rows at 32 bits, the painter's
-// own format. At 16 and 24 bits bands were faster for pages of up to about
-// 64 million pixels (A4 up to 600 dpi) and slower beyond (A4 at 1200 dpi).
-PageDrawing DrawingFor(int bits, int width, int height);
+// Straight on the rows at 32 bits, the painter's own format; bands at every
+// other depth. At 24 bits bands written into the file took about 0.5 to 0.9
+// of the time of drawing on mapped rows, from A4 at 150 dpi to A4 at 1200.
+PageDrawing DrawingFor(int bits);
 
 // LW_CreateBitmap with the drawing and the stripe sizes chosen by the caller.
 int CreateMappedBmp(HENHMETAFILE hemf, const RECT& rect, int nBitsPerPixel, const char* destination,
