@@ -58,7 +58,8 @@ QRect DeviceRect(const QRectF& logical, const QTransform& t, bool& mirrorX, bool
     return QRect(left, top, right - left, bottom - top);
 }
 
-// The source as colour pixels the destination understands.
+} // namespace
+
 QImage PrepareSource(const DeviceContext& dc, const BlitSource& src, bool mirrorX, bool mirrorY) {
     QRect want = AlignedRect(src.rect);
     QImage part = src.image.copy(want);
@@ -84,6 +85,8 @@ QImage PrepareSource(const DeviceContext& dc, const BlitSource& src, bool mirror
         part = part.mirrored(mirrorX, mirrorY);
     return part;
 }
+
+namespace {
 
 // The part under area of an image stretched over device, as RGB32; only
 // area's pixels are made, however large device is.

@@ -27,6 +27,10 @@ struct BlitSource {
 // source sizes become a mirrored destination.
 bool FitSourceToImage(BlitSource& source, QRectF& dest);
 
+// The source's pixels under its rectangle as colour pixels the destination
+// understands (RGB32, or premultiplied ARGB32 when the source has alpha).
+QImage PrepareSource(const DeviceContext& dc, const BlitSource& src, bool mirrorX, bool mirrorY);
+
 // Draws into the logical rectangle (negative sizes mirror). With mask, the
 // fore operation applies where the mask bit is 1 and backRop where it is 0.
 BOOL BlitToContext(DeviceContext& dc, const QRectF& destLogical, const BlitSource* source,

@@ -370,6 +370,41 @@ struct EMRMASKBLT {
 };
 static_assert(sizeof(EMRMASKBLT) == 128);
 
+// The source rectangle lands on the parallelogram of its top-left,
+// top-right and bottom-left corners; a 1-bit mask may keep the destination.
+struct EMRPLGBLT {
+    EMR emr;
+    RECTL rclBounds;
+    POINTL aptlDest[3];
+    LONG xSrc;
+    LONG ySrc;
+    LONG cxSrc;
+    LONG cySrc;
+    XFORM xformSrc;
+    COLORREF crBkColorSrc;
+    DWORD iUsageSrc;
+    DWORD offBmiSrc;
+    DWORD cbBmiSrc;
+    DWORD offBitsSrc;
+    DWORD cbBitsSrc;
+    LONG xMask;
+    LONG yMask;
+    DWORD iUsageMask;
+    DWORD offBmiMask;
+    DWORD cbBmiMask;
+    DWORD offBitsMask;
+    DWORD cbBitsMask;
+};
+static_assert(sizeof(EMRPLGBLT) == 140);
+
+struct EMREXTFLOODFILL {
+    EMR emr;
+    POINTL ptlStart;
+    COLORREF crColor;
+    DWORD iMode;
+};
+static_assert(sizeof(EMREXTFLOODFILL) == 24);
+
 struct EMRSETDIBITSTODEVICE {
     EMR emr;
     RECTL rclBounds;
@@ -434,6 +469,19 @@ struct EMREXTTEXTOUTW {
     EMRTEXT emrtext;
 };
 static_assert(sizeof(EMREXTTEXTOUTW) == 76);
+
+// Followed by cStrings EMRTEXT entries, whose offsets count from the
+// record's start.
+struct EMRPOLYTEXTOUTW {
+    EMR emr;
+    RECTL rclBounds;
+    DWORD iGraphicsMode;
+    FLOAT exScale;
+    FLOAT eyScale;
+    LONG cStrings;
+};
+static_assert(sizeof(EMRPOLYTEXTOUTW) == 40);
+static_assert(sizeof(EMRTEXT) == 40);
 
 struct EMRSMALLTEXTOUT {
     EMR emr;

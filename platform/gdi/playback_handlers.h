@@ -53,8 +53,11 @@ PlayResult BitBltRecord(const PlayTarget& t, const emf::Record& r);
 PlayResult MaskBltRecord(const PlayTarget& t, const emf::Record& r);
 PlayResult StretchDibRecord(const PlayTarget& t, const emf::Record& r);
 PlayResult SetDibRecord(const PlayTarget& t, const emf::Record& r);
+PlayResult PlgBltRecord(const PlayTarget& t, const emf::Record& r);
+PlayResult FloodFillRecord(const PlayTarget& t, const emf::Record& r);
 PlayResult TextRecord(const PlayTarget& t, const emf::Record& r);
 PlayResult SmallTextRecord(const PlayTarget& t, const emf::Record& r);
+PlayResult PolyTextRecord(const PlayTarget& t, const emf::Record& r);
 PlayResult GradientRecord(const PlayTarget& t, const emf::Record& r);
 
 } // namespace orvella::gdi::play

@@ -1,13 +1,14 @@
-// Records that paint regions, bitmaps, text and gradients.
+// Records that paint regions, bitmaps and gradients.
 #include "platform/dib/dib_decode.h"
 #include "platform/gdi/bitblt.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dib_info.h"
 #include "platform/gdi/draw_support.h"
+#include "platform/gdi/parallelogram_blit.h"
 #include "platform/gdi/playback_handlers.h"
 #include "platform/gdi/recorder.h"
 #include "platform/gdi/region.h"
-#include "platform/gdi/text.h"
+#include "platform/gdi/saturate.h"
 
 #include <QLinearGradient>
 #include <cstring>
@@ -163,6 +164,39 @@ PlayResult MaskBltRecord(const PlayTarget& t, const emf::Record& r) {
     return Result(BlitToContext(*dc, dest, hasSource ? &source : nullptr, fore, &monoMask, back));
 }
 
+PlayResult PlgBltRecord(const PlayTarget& t, const emf::Record& r) {
+    auto dc = FindDC(t.hdc);
+    if (!dc)
+        return PlayResult::Failed;
+    EMRPLGBLT rec;
+    r.Fixed(rec);
+    BlitSource source, mask;
+    if (!rec.cbBmiSrc ||
+        !DecodeRecordDib(r, rec.offBmiSrc, rec.cbBmiSrc, rec.offBitsSrc, rec.cbBitsSrc,
+                         rec.iUsageSrc, dib::AlphaUse::Opaque, source))
+        return PlayResult::Failed;
+    bool masked = rec.cbBmiMask != 0;
+    if (masked && !DecodeRecordDib(r, rec.offBmiMask, rec.cbBmiMask, rec.offBitsMask,
+                                   rec.cbBitsMask, rec.iUsageMask, dib::AlphaUse::Opaque, mask))
+        return PlayResult::Failed;
+    const XFORM& f = rec.xformSrc;
+    QTransform x(f.eM11, f.eM12, f.eM21, f.eM22, f.eDx, f.eDy);
+    // Both corners mapped, so that a negative size still mirrors.
+    source.rect =
+        QRectF(x.map(QPointF(rec.xSrc, rec.ySrc)),
+               x.map(QPointF(double(rec.xSrc) + rec.cxSrc, double(rec.ySrc) + rec.cySrc)));
+    source.bkColor = rec.crBkColorSrc;
+    QImage maskPart;
+    if (masked)
+        maskPart = mask.image.copy(rec.xMask, rec.yMask, AlignedRect(source.rect).width(),
+                                   AlignedRect(source.rect).height());
+    std::array<QPointF, 3> corners;
+    for (int i = 0; i < 3; ++i)
+        corners[i] = QPointF(rec.aptlDest[i].x, rec.aptlDest[i].y);
+    BlitToCorners(*dc, corners, source, masked ? &maskPart : nullptr);
+    return PlayResult::Done;
+}
+
 PlayResult StretchDibRecord(const PlayTarget& t, const emf::Record& r) {
     auto dc = FindDC(t.hdc);
     if (!dc)
@@ -197,67 +231,6 @@ PlayResult SetDibRecord(const PlayTarget& t, const emf::Record& r) {
                              static_cast<DWORD>(rec.cySrc), rec.xSrc, rec.ySrc, rec.iStartScan,
                              rec.cScans, info, bits);
     return Result(n != 0);
-}
-
-PlayResult TextRecord(const PlayTarget& t, const emf::Record& r) {
-    EMREXTTEXTOUTW rec;
-    r.Fixed(rec);
-    const EMRTEXT& e = rec.emrtext;
-    bool wide = r.Type() == EMR_EXTTEXTOUTW;
-    if (e.nChars > (1u << 20))
-        return PlayResult::Bad;
-    std::size_t charSize = wide ? 2 : 1;
-    emf::Bytes chars = r.Slice(e.offString, e.nChars * charSize);
-    if (e.nChars && chars.empty())
-        return PlayResult::Bad;
-    std::vector<INT> dx;
-    bool pdy = (e.fOptions & ETO_PDY) != 0;
-    if (e.offDx && e.nChars && !r.Array(e.offDx, e.nChars * (pdy ? 2 : 1), dx))
-        dx.clear();
-    const RECT* rect = (e.fOptions & (ETO_OPAQUE | ETO_CLIPPED)) ? &e.rcl : nullptr;
-    const INT* spacing = dx.empty() ? nullptr : dx.data();
-    UINT options = dx.empty() ? e.fOptions & ~ETO_PDY : e.fOptions;
-    if (wide) {
-        std::vector<WCHAR> text(e.nChars);
-        if (e.nChars)
-            std::memcpy(text.data(), chars.data(), chars.size());
-        return Result(ExtTextOutW(t.hdc, e.ptlReference.x, e.ptlReference.y, options, rect,
-                                  text.data(), e.nChars, spacing));
-    }
-    std::string text(reinterpret_cast<const char*>(chars.data()), chars.size());
-    return Result(ExtTextOutA(t.hdc, e.ptlReference.x, e.ptlReference.y, options, rect, text.data(),
-                              e.nChars, spacing));
-}
-
-PlayResult SmallTextRecord(const PlayTarget& t, const emf::Record& r) {
-    EMRSMALLTEXTOUT rec;
-    r.Fixed(rec);
-    std::size_t at = sizeof rec;
-    RECT clip{};
-    const RECT* rect = nullptr;
-    if (!(rec.fuOptions & ETO_NO_RECT)) {
-        if (!r.Has(at, 1, sizeof(RECT)))
-            return PlayResult::Bad;
-        std::memcpy(&clip, r.Data() + at, sizeof clip);
-        rect = (rec.fuOptions & (ETO_OPAQUE | ETO_CLIPPED)) ? &clip : nullptr;
-        at += sizeof(RECT);
-    }
-    if (rec.cChars > (1u << 20))
-        return PlayResult::Bad;
-    UINT options = rec.fuOptions & ~(ETO_NO_RECT | ETO_SMALL_CHARS);
-    if (rec.fuOptions & ETO_SMALL_CHARS) {
-        emf::Bytes chars = r.Slice(at, rec.cChars);
-        if (rec.cChars && chars.empty())
-            return PlayResult::Bad;
-        std::string text(reinterpret_cast<const char*>(chars.data()), chars.size());
-        return Result(
-            ExtTextOutA(t.hdc, rec.x, rec.y, options, rect, text.data(), rec.cChars, nullptr));
-    }
-    std::vector<WCHAR> text;
-    if (!r.Array(at, rec.cChars, text))
-        return PlayResult::Bad;
-    return Result(
-        ExtTextOutW(t.hdc, rec.x, rec.y, options, rect, text.data(), rec.cChars, nullptr));
 }
 
 PlayResult GradientRecord(const PlayTarget& t, const emf::Record& r) {

@@ -1,5 +1,6 @@
 // Records that draw lines and shapes.
 #include "platform/gdi/drawing.h"
+#include "platform/gdi/flood_fill.h"
 #include "platform/gdi/playback_handlers.h"
 
 #include <vector>
@@ -167,6 +168,12 @@ PlayResult PixelRecord(const PlayTarget& t, const emf::Record& r) {
     r.Fixed(rec);
     SetPixelV(t.hdc, rec.ptlPixel.x, rec.ptlPixel.y, rec.crColor);
     return PlayResult::Done;
+}
+
+PlayResult FloodFillRecord(const PlayTarget& t, const emf::Record& r) {
+    EMREXTFLOODFILL rec;
+    r.Fixed(rec);
+    return Result(ExtFloodFill(t.hdc, rec.ptlStart.x, rec.ptlStart.y, rec.crColor, rec.iMode));
 }
 
 } // namespace orvella::gdi::play

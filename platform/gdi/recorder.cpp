@@ -6,6 +6,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/draw_support.h"
 #include "platform/gdi/metafile.h"
+#include "platform/gdi/parallelogram_blit.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/saturate.h"
 #include "platform/kernel/last_error.h"
@@ -414,6 +415,50 @@ void Recorder::Blt(const QRectF& requested, DWORD rop, const BlitSource* given) 
     std::span<const BYTE> body(reinterpret_cast<const BYTE*>(&rec) + sizeof(EMR),
                                fixed - sizeof(EMR));
     Append(stretch ? EMR_STRETCHBLT : EMR_BITBLT, {body, AsBytes(header), AsBytes(bits)});
+}
+
+void Recorder::PlgBlt(const PlacedPicture& placed) {
+    const QImage& picture = placed.picture;
+    EMRPLGBLT rec{};
+    const QPointF corners[3] = {placed.toLogical.map(QPointF(0, 0)),
+                                placed.toLogical.map(QPointF(picture.width(), 0)),
+                                placed.toLogical.map(QPointF(0, picture.height()))};
+    for (int i = 0; i < 3; ++i)
+        rec.aptlDest[i] = {RoundSat(corners[i].x()), RoundSat(corners[i].y())};
+    rec.cxSrc = picture.width();
+    rec.cySrc = picture.height();
+    rec.xformSrc = {1, 0, 0, 1, 0, 0};
+    rec.crBkColorSrc = m_dc.state.bkColor;
+    std::vector<BYTE> header, bits, maskHeader, maskBits;
+    if (!EncodeDib(picture, 24, header, bits) ||
+        (!placed.mask.isNull() && !EncodeDib(placed.mask, 1, maskHeader, maskBits)))
+        return;
+    QRectF box = (placed.toLogical * m_dc.ToDevice()).mapRect(QRectF(picture.rect()));
+    AddBounds(box);
+    QRect bounds = AlignedRect(box);
+    rec.rclBounds = {bounds.left(), bounds.top(), bounds.right(), bounds.bottom()};
+    // Both headers are multiples of four bytes long, as are DIB rows.
+    rec.iUsageSrc = DIB_RGB_COLORS;
+    rec.offBmiSrc = sizeof rec;
+    rec.cbBmiSrc = static_cast<DWORD>(header.size());
+    rec.offBitsSrc = rec.offBmiSrc + rec.cbBmiSrc;
+    rec.cbBitsSrc = static_cast<DWORD>(bits.size());
+    if (!maskHeader.empty()) {
+        rec.iUsageMask = DIB_RGB_COLORS;
+        rec.offBmiMask = rec.offBitsSrc + rec.cbBitsSrc;
+        rec.cbBmiMask = static_cast<DWORD>(maskHeader.size());
+        rec.offBitsMask = rec.offBmiMask + rec.cbBmiMask;
+        rec.cbBitsMask = static_cast<DWORD>(maskBits.size());
+    }
+    Append(EMR_PLGBLT,
+           {std::span(reinterpret_cast<const BYTE*>(&rec) + sizeof(EMR), sizeof rec - sizeof(EMR)),
+            AsBytes(header), AsBytes(bits), AsBytes(maskHeader), AsBytes(maskBits)});
+}
+
+void Recorder::FloodFill(POINT at, COLORREF color, UINT mode) {
+    POINTL start{at.x, at.y};
+    DWORD m = mode;
+    Append(EMR_EXTFLOODFILL, {AsBytes(start), AsBytes(color), AsBytes(m)});
 }
 
 // A DIB record: the fixed part, then the header padded to 4 bytes, then the bits.

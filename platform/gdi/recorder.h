@@ -31,6 +31,7 @@ HDC CreateEnhMetaFileWithTitle(HDC reference, LPCSTR fileName, const RECT* frame
 class Brush;
 class DeviceContext;
 struct BlitSource;
+struct PlacedPicture;
 
 class Recorder {
   public:
@@ -62,6 +63,9 @@ class Recorder {
     void RegionDraw(DWORD type, const QRegion& region, const Brush* brush, QSize stroke);
     // A block transfer; source pixels are stored as a 24-bit DIB.
     void Blt(const QRectF& dest, DWORD rop, const BlitSource* source);
+    // The picture and its mask as DIBs, placed on its three corners.
+    void PlgBlt(const PlacedPicture& placed);
+    void FloodFill(POINT at, COLORREF color, UINT mode);
     void DibBits(const EMRSTRETCHDIBITS& fixed, std::span<const BYTE> header,
                  std::span<const BYTE> bits);
     void SetDibBits(const EMRSETDIBITSTODEVICE& fixed, std::span<const BYTE> header,

@@ -413,6 +413,33 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, const WC
     return TextRun(hdc, x, y, options, rect, Wide(text, count), dx);
 }
 
+namespace {
+
+template <class PolyText, class Draw>
+BOOL EachText(HDC hdc, const PolyText* texts, int count, Draw draw) {
+    if (!FindDC(hdc))
+        return FALSE;
+    if (count < 0 || (count > 0 && !texts))
+        return Invalid();
+    for (int i = 0; i < count; ++i) {
+        const PolyText& t = texts[i];
+        const RECT* rect = (t.uiFlags & (ETO_OPAQUE | ETO_CLIPPED)) ? &t.rcl : nullptr;
+        if (!draw(hdc, t.x, t.y, t.uiFlags, rect, t.lpstr, t.n, t.pdx))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+BOOL PolyTextOutA(HDC hdc, const POLYTEXTA* texts, int count) {
+    return EachText(hdc, texts, count, ExtTextOutA);
+}
+
+BOOL PolyTextOutW(HDC hdc, const POLYTEXTW* texts, int count) {
+    return EachText(hdc, texts, count, ExtTextOutW);
+}
+
 int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
     if (!text)
         return Invalid();

@@ -37,6 +37,29 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR t
                  const INT* dx);
 BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, const WCHAR* text,
                  UINT count, const INT* dx);
+// One string of PolyTextOut, drawn as ExtTextOut(x, y, uiFlags, &rcl, lpstr,
+// n, pdx) would draw it.
+struct POLYTEXTA {
+    int x;
+    int y;
+    UINT n;
+    LPCSTR lpstr;
+    UINT uiFlags;
+    RECT rcl;
+    int* pdx;
+};
+struct POLYTEXTW {
+    int x;
+    int y;
+    UINT n;
+    const WCHAR* lpstr;
+    UINT uiFlags;
+    RECT rcl;
+    int* pdx;
+};
+// Stops at the first string that fails.
+BOOL PolyTextOutA(HDC hdc, const POLYTEXTA* texts, int count);
+BOOL PolyTextOutW(HDC hdc, const POLYTEXTW* texts, int count);
 // count -1: up to the terminating zero. Returns the text's height.
 int DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format);
 int DrawTextW(HDC hdc, const WCHAR* text, int count, LPRECT rect, UINT format);

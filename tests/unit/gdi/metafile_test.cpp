@@ -241,4 +241,154 @@ TEST(Playback, EnumerationHandsOverEveryRecordAndCanStop) {
     DeleteEnhMetaFile(emf);
 }
 
+// Records whose sizes or counts promise more than they hold end the page;
+// pictures whose offsets lie outside the record are only not drawn.
+TEST(Playback, RecordsThatPromiseMoreThanTheyHold) {
+    auto record = [](DWORD type, DWORD size, std::initializer_list<std::pair<DWORD, DWORD>> at) {
+        std::vector<DWORD> words(size / 4, 0);
+        words[0] = type;
+        words[1] = size;
+        for (auto [offset, value] : at)
+            words[offset / 4] = value;
+        return words;
+    };
+    const struct {
+        const char* name;
+        std::vector<DWORD> words;
+        bool pageGoesOn;
+    } cases[] = {
+        {"short parallelogram blit", record(EMR_PLGBLT, 100, {}), false},
+        {"parallelogram picture past the end",
+         record(EMR_PLGBLT, 140,
+                {{offsetof(EMRPLGBLT, offBmiSrc), 140}, {offsetof(EMRPLGBLT, cbBmiSrc), 40}}),
+         true},
+        {"parallelogram mask past the end",
+         record(EMR_PLGBLT, 140,
+                {{offsetof(EMRPLGBLT, offBmiMask), 200}, {offsetof(EMRPLGBLT, cbBmiMask), 48}}),
+         true},
+        {"short flood fill", record(EMR_EXTFLOODFILL, 16, {}), false},
+        {"more strings than entries",
+         record(EMR_POLYTEXTOUTW, 80, {{offsetof(EMRPOLYTEXTOUTW, cStrings), 2}}), false},
+        {"negative string count",
+         record(EMR_POLYTEXTOUTA, 40, {{offsetof(EMRPOLYTEXTOUTW, cStrings), 0xFFFFFFFFu}}), false},
+        {"string past the end",
+         record(EMR_POLYTEXTOUTW, 80,
+                {{offsetof(EMRPOLYTEXTOUTW, cStrings), 1},
+                 {sizeof(EMRPOLYTEXTOUTW) + offsetof(EMRTEXT, nChars), 5},
+                 {sizeof(EMRPOLYTEXTOUTW) + offsetof(EMRTEXT, offString), 1000}}),
+         false},
+    };
+    for (const auto& c : cases) {
+        EmfBytes e;
+        e.Raw(c.words.data(), c.words.size() * 4)
+            .Record(EMR_SELECTOBJECT, 0x80000000u | BLACK_BRUSH)
+            .Record(EMR_RECTANGLE, 0, 0, 5, 5)
+            .Eof();
+        HENHMETAFILE emf = e.Open();
+        ASSERT_NE(emf, nullptr) << c.name;
+        Canvas canvas(10, 10);
+        RECT r{0, 0, 10, 10};
+        EXPECT_EQ(PlayEnhMetaFile(canvas.dc(), emf, &r), c.pageGoesOn ? TRUE : FALSE) << c.name;
+        EXPECT_EQ(canvas.At(2, 2), c.pageGoesOn ? RGB(0, 0, 0) : RGB(255, 255, 255)) << c.name;
+        DeleteEnhMetaFile(emf);
+    }
+}
+
+struct TextEntry {
+    LONG x, y;
+    std::string text;
+    UINT options;
+    RECTL rect;
+};
+
+// The fixed part, the entries, then each string padded to four bytes;
+// offsets count from the record's start.
+std::vector<BYTE> TextRecordBytes(DWORD type, std::vector<BYTE> fixed,
+                                  const std::vector<TextEntry>& entries, bool wide) {
+    std::size_t at = fixed.size() + entries.size() * sizeof(EMRTEXT);
+    std::vector<BYTE> strings;
+    std::vector<EMRTEXT> texts;
+    for (const TextEntry& t : entries) {
+        EMRTEXT e{};
+        e.ptlReference = {t.x, t.y};
+        e.nChars = static_cast<DWORD>(t.text.size());
+        e.offString = static_cast<DWORD>(at + strings.size());
+        e.fOptions = t.options;
+        e.rcl = t.rect;
+        for (char ch : t.text) {
+            strings.push_back(static_cast<BYTE>(ch));
+            if (wide)
+                strings.push_back(0);
+        }
+        strings.resize((strings.size() + 3) / 4 * 4, 0);
+        texts.push_back(e);
+    }
+    std::vector<BYTE> bytes = std::move(fixed);
+    const BYTE* raw = reinterpret_cast<const BYTE*>(texts.data());
+    bytes.insert(bytes.end(), raw, raw + texts.size() * sizeof(EMRTEXT));
+    bytes.insert(bytes.end(), strings.begin(), strings.end());
+    DWORD size = static_cast<DWORD>(bytes.size());
+    std::memcpy(bytes.data(), &type, 4);
+    std::memcpy(bytes.data() + 4, &size, 4);
+    return bytes;
+}
+
+TEST(Playback, PolyTextRecordsDrawEachEntryAsItsOwnTextRecord) {
+    const std::vector<TextEntry> entries = {
+        {4, 4, "Orvella", 0, {}},
+        {10, 30, "page", ETO_OPAQUE, {8, 28, 60, 50}},
+        {2, 60, "", ETO_OPAQUE, {0, 58, 20, 70}},
+    };
+    auto play = [](const std::vector<std::vector<BYTE>>& records) {
+        EmfBytes e;
+        e.Record(EMR_SETBKCOLOR, RGB(0, 200, 0));
+        for (const auto& r : records)
+            e.Raw(r.data(), r.size());
+        HENHMETAFILE emf = e.Eof().Open();
+        QImage image;
+        if (emf) {
+            Canvas canvas(100, 80);
+            RECT r{0, 0, 100, 80};
+            EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), emf, &r));
+            image = canvas.Image();
+            DeleteEnhMetaFile(emf);
+        }
+        return image;
+    };
+    for (bool wide : {false, true}) {
+        EMRPOLYTEXTOUTW poly{};
+        poly.rclBounds = {0, 0, -1, -1};
+        poly.iGraphicsMode = GM_COMPATIBLE;
+        poly.cStrings = static_cast<LONG>(entries.size());
+        const BYTE* p = reinterpret_cast<const BYTE*>(&poly);
+        std::vector<BYTE> polyRecord =
+            TextRecordBytes(wide ? EMR_POLYTEXTOUTW : EMR_POLYTEXTOUTA,
+                            std::vector<BYTE>(p, p + sizeof poly), entries, wide);
+        std::vector<std::vector<BYTE>> singles;
+        for (const TextEntry& t : entries) {
+            EMREXTTEXTOUTW ext{};
+            ext.rclBounds = {0, 0, -1, -1};
+            ext.iGraphicsMode = GM_COMPATIBLE;
+            const BYTE* x = reinterpret_cast<const BYTE*>(&ext);
+            singles.push_back(TextRecordBytes(
+                wide ? EMR_EXTTEXTOUTW : EMR_EXTTEXTOUTA,
+                std::vector<BYTE>(x, x + offsetof(EMREXTTEXTOUTW, emrtext)), {t}, wide));
+        }
+        QImage fromPoly = play({polyRecord});
+        QImage fromSingles = play(singles);
+        ASSERT_FALSE(fromPoly.isNull()) << wide;
+        EXPECT_EQ(fromPoly, fromSingles) << wide;
+        int ink = 0, background = 0;
+        for (int y = 0; y < fromPoly.height(); ++y)
+            for (int x = 0; x < fromPoly.width(); ++x) {
+                QRgb px = fromPoly.pixel(x, y) & 0xFFFFFF;
+                ink += px == 0;
+                background += px == 0x00C800;
+            }
+        EXPECT_GT(ink, 20) << wide;
+        // Both opaque rectangles, the empty string's too, less the ink on them.
+        EXPECT_GE(background, 52 * 22 + 20 * 12 - ink) << wide;
+    }
+}
+
 } // namespace

@@ -214,4 +214,44 @@ TEST_F(TextTest, BottomUpSectionsShowTextUpright) {
     }
 }
 
+TEST_F(TextTest, PolyTextOutDrawsEachStringAsExtTextOutWould) {
+    const INT dx[] = {30, 30, 30};
+    const WCHAR wide[] = {'A', 'b', 'c'};
+    const POLYTEXTW texts[] = {
+        {5, 5, 3, wide, 0, {}, const_cast<int*>(dx)},
+        {10, 40, 3, wide, ETO_OPAQUE | ETO_CLIPPED, {10, 40, 40, 60}, nullptr},
+        {0, 70, 0, nullptr, ETO_OPAQUE, {0, 70, 50, 80}, nullptr},
+    };
+    Canvas poly(150, 90), single(150, 90);
+    for (Canvas* c : {&poly, &single}) {
+        Select(c->dc(), -20);
+        SetBkColor(c->dc(), RGB(0, 0, 255));
+    }
+    ASSERT_TRUE(PolyTextOutW(poly.dc(), texts, 3));
+    for (const POLYTEXTW& t : texts)
+        ExtTextOutW(single.dc(), t.x, t.y, t.uiFlags, &t.rcl, t.lpstr, t.n, t.pdx);
+    EXPECT_EQ(poly.Image(), single.Image());
+    EXPECT_EQ(poly.Count(RGB(0, 0, 255), 0, 70, 50, 80), 500);
+    EXPECT_GT(InkOf(poly, 150, 35).count, 0);
+
+    const POLYTEXTA narrow[] = {{5, 5, 3, "Abc", 0, {}, nullptr}};
+    Canvas fromA(150, 90), fromW(150, 90);
+    Select(fromA.dc(), -20);
+    Select(fromW.dc(), -20);
+    ASSERT_TRUE(PolyTextOutA(fromA.dc(), narrow, 1));
+    ExtTextOutW(fromW.dc(), 5, 5, 0, nullptr, wide, 3, nullptr);
+    EXPECT_EQ(fromA.Image(), fromW.Image());
+
+    EXPECT_TRUE(PolyTextOutA(fromA.dc(), nullptr, 0));
+    EXPECT_FALSE(PolyTextOutA(fromA.dc(), nullptr, 1));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    // A string that fails stops the rest.
+    const POLYTEXTA broken[] = {{5, 5, 3, nullptr, 0, {}, nullptr},
+                                {5, 40, 3, "Abc", 0, {}, nullptr}};
+    Canvas stopped(150, 90);
+    Select(stopped.dc(), -20);
+    EXPECT_FALSE(PolyTextOutA(stopped.dc(), broken, 2));
+    EXPECT_EQ(InkOf(stopped, 150, 90).count, 0);
+}
+
 } // namespace

@@ -1,0 +1,122 @@
+#include "platform/gdi/parallelogram_blit.h"
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/recorder.h"
+#include "platform/gdi/saturate.h"
+#include "platform/kernel/last_error.h"
+
+#include <QPainter>
+#include <cmath>
+#include <cstdlib>
+
+namespace orvella::gdi {
+namespace {
+
+// The mask as 1-bit pixels of size, from any image whose light pixels copy.
+QImage MonoMask(const QImage& mask, QSize size) {
+    QImage grey = mask.convertToFormat(QImage::Format_RGB32);
+    if (grey.size() != size)
+        grey = grey.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage mono(size, QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    for (int y = 0; y < size.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(grey.constScanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            mono.setPixel(x, y, qGray(row[x]) >= 128 ? 1 : 0);
+    }
+    return mono;
+}
+
+// The picture with the pixels the mask keeps made transparent.
+QImage Masked(const QImage& picture, const QImage& mask) {
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if (mask.pixelIndex(x, y) == 0)
+                row[x] = 0;
+    }
+    return out;
+}
+
+} // namespace
+
+bool PlaceSource(const DeviceContext& dc, const std::array<QPointF, 3>& corners,
+                 const BlitSource& source, const QImage* mask, PlacedPicture& out) {
+    const QRectF& r = source.rect;
+    if (source.image.isNull() || r.width() == 0 || r.height() == 0)
+        return false;
+    // The source rectangle keeps its direction: a negative width runs from
+    // its start leftwards, and so mirrors onto the corners.
+    BlitSource upright = source;
+    upright.rect = r.normalized();
+    out.picture = PrepareSource(dc, upright, false, false);
+    if (out.picture.isNull())
+        return false;
+    QPoint origin = AlignedRect(upright.rect).topLeft();
+    QPointF across = corners[1] - corners[0], down = corners[2] - corners[0];
+    double u = (origin.x() - r.left()) / r.width(), v = (origin.y() - r.top()) / r.height();
+    QPointF start = corners[0] + u * across + v * down;
+    out.toLogical = QTransform(across.x() / r.width(), across.y() / r.width(),
+                               down.x() / r.height(), down.y() / r.height(), start.x(), start.y());
+    out.mask = mask ? MonoMask(*mask, out.picture.size()) : QImage();
+    return true;
+}
+
+void DrawPlaced(DeviceContext& dc, const PlacedPicture& placed) {
+    QPainter* painter = dc.Painter();
+    if (!painter)
+        return; // nothing to draw on: measured or recorded only
+    painter->save();
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform,
+                           dc.state.stretchMode == HALFTONE || dc.antialias);
+    painter->setTransform(placed.toLogical * dc.ToDevice(), true);
+    painter->drawImage(QPointF(0, 0),
+                       placed.mask.isNull() ? placed.picture : Masked(placed.picture, placed.mask));
+    painter->restore();
+}
+
+void BlitToCorners(DeviceContext& dc, const std::array<QPointF, 3>& corners,
+                   const BlitSource& source, const QImage* mask) {
+    PlacedPicture placed;
+    if (!PlaceSource(dc, corners, source, mask, placed))
+        return; // the source holds no pixels to place
+    if (dc.recorder)
+        dc.recorder->PlgBlt(placed);
+    DrawPlaced(dc, placed);
+}
+
+} // namespace orvella::gdi
+
+using namespace orvella::gdi;
+
+BOOL PlgBlt(HDC dest, const POINT* points, HDC src, int xSrc, int ySrc, int width, int height,
+            HBITMAP mask, int xMask, int yMask) {
+    auto dc = FindDC(dest);
+    auto from = FindDC(src);
+    if (!dc || !from)
+        return FALSE;
+    std::shared_ptr<Bitmap> maskBits;
+    if (mask && !(maskBits = Find<Bitmap>(mask)))
+        return FALSE;
+    if (!points || (maskBits && maskBits->bitsPixel != 1)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    BlitSource source;
+    if (!SourceFromContext(*from, xSrc, ySrc, width, height, source)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    QImage maskPart;
+    if (maskBits)
+        maskPart = maskBits->LogicalImage().copy(xMask, yMask, std::abs(width), std::abs(height));
+    std::array<QPointF, 3> corners{QPointF(points[0].x, points[0].y),
+                                   QPointF(points[1].x, points[1].y),
+                                   QPointF(points[2].x, points[2].y)};
+    BlitToCorners(*dc, corners, source, maskBits ? &maskPart : nullptr);
+    return TRUE;
+}
