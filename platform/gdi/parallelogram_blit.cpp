@@ -13,21 +13,6 @@
 namespace orvella::gdi {
 namespace {
 
-// The mask as 1-bit pixels of size, from any image whose light pixels copy.
-QImage MonoMask(const QImage& mask, QSize size) {
-    QImage grey = mask.convertToFormat(QImage::Format_RGB32);
-    if (grey.size() != size)
-        grey = grey.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    QImage mono(size, QImage::Format_Mono);
-    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    for (int y = 0; y < size.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(grey.constScanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            mono.setPixel(x, y, qGray(row[x]) >= 128 ? 1 : 0);
-    }
-    return mono;
-}
-
 // The picture with the pixels the mask keeps made transparent.
 QImage Masked(const QImage& picture, const QImage& mask) {
     QImage out = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);

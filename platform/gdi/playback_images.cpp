@@ -152,13 +152,8 @@ PlayResult MaskBltRecord(const PlayTarget& t, const emf::Record& r) {
         !DecodeRecordDib(r, rec.offBmiMask, rec.cbBmiMask, rec.offBitsMask, rec.cbBitsMask,
                          rec.iUsageMask, dib::AlphaUse::Opaque, mask))
         return Blit(t, dest, hasSource ? &source : nullptr, b.dwRop & 0x00FFFFFF);
-    QImage bits = mask.image.copy(rec.xMask, rec.yMask, b.cxDest, b.cyDest)
-                      .convertToFormat(QImage::Format_RGB32);
-    QImage monoMask(bits.size(), QImage::Format_Mono);
-    monoMask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    for (int y = 0; y < bits.height(); ++y)
-        for (int x = 0; x < bits.width(); ++x)
-            monoMask.setPixel(x, y, qGray(bits.pixel(x, y)) >= 128 ? 1 : 0);
+    QImage monoMask = MonoMask(mask.image.copy(rec.xMask, rec.yMask, b.cxDest, b.cyDest),
+                               QSize(b.cxDest, b.cyDest));
     DWORD fore = b.dwRop & 0x00FFFFFF;
     DWORD back = ((b.dwRop >> 8) & 0x00FF0000) | 0x0000AA29;
     return Result(BlitToContext(*dc, dest, hasSource ? &source : nullptr, fore, &monoMask, back));

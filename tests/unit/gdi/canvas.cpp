@@ -71,4 +71,22 @@ double MeanDifference(const QImage& a, const QImage& b, int box) {
     return sum / (3.0 * x.width() * x.height());
 }
 
+DrawnAndPlayed DrawAndPlay(int size, const std::function<void(HDC)>& draw) {
+    DrawnAndPlayed out;
+    Canvas direct(size, size);
+    draw(direct.dc());
+    out.drawn = direct.Image();
+    // 1920 x 1080 pixels of the desktop are 508 x 286 mm.
+    RECT frame{0, 0, size * 50800 / 1920, size * 28600 / 1080};
+    HDC meta = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+    draw(meta);
+    HENHMETAFILE emf = CloseEnhMetaFile(meta);
+    Canvas played(size, size);
+    RECT r{0, 0, size, size};
+    if (emf && PlayEnhMetaFile(played.dc(), emf, &r))
+        out.played = played.Image();
+    DeleteEnhMetaFile(emf);
+    return out;
+}
+
 } // namespace orvella::test

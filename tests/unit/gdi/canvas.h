@@ -6,6 +6,7 @@
 #include "platform/kernel/last_error.h"
 
 #include <QImage>
+#include <functional>
 
 namespace orvella::test {
 
@@ -38,5 +39,14 @@ class Canvas {
 // Mean absolute difference of two images (0-255) over all channels after
 // both are reduced to fit in box x box pixels.
 double MeanDifference(const QImage& a, const QImage& b, int box);
+
+// What draw makes on a size x size canvas and what it records, played back
+// on another one. The frame maps one to one for sizes that are multiples of
+// 216; playing must succeed.
+struct DrawnAndPlayed {
+    QImage drawn;
+    QImage played;
+};
+DrawnAndPlayed DrawAndPlay(int size, const std::function<void(HDC)>& draw);
 
 } // namespace orvella::test

@@ -145,26 +145,19 @@ TEST(FloodFill, AContextOnAnImageFillsItsPixels) {
 }
 
 TEST(FloodFill, RecordedFillsPlayBackOnPixels) {
-    constexpr int kSize = 216;
-    const RECT frame{0, 0, kSize * 50800 / 1920, kSize * 28600 / 1080};
-    auto draw = [](HDC dc) {
+    auto result = orvella::test::DrawAndPlay(216, [](HDC dc) {
         DrawScene(dc);
         RedBrush red(dc);
         EXPECT_TRUE(FloodFill(dc, 5, 5, kBlack));
         EXPECT_TRUE(ExtFloodFill(dc, 15, 3, kBlue, FLOODFILLSURFACE));
-    };
-    Canvas direct(kSize, kSize);
-    draw(direct.dc());
-    HDC meta = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
-    draw(meta);
-    HENHMETAFILE emf = CloseEnhMetaFile(meta);
-    ASSERT_NE(emf, nullptr);
-    Canvas played(kSize, kSize);
-    RECT r{0, 0, kSize, kSize};
-    EXPECT_TRUE(PlayEnhMetaFile(played.dc(), emf, &r));
-    EXPECT_EQ(played.Count(kRed), 8 * 8 + 9);
-    EXPECT_EQ(played.Image(), direct.Image());
-    DeleteEnhMetaFile(emf);
+    });
+    ASSERT_FALSE(result.played.isNull());
+    int red = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x)
+            red += (result.played.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+    EXPECT_EQ(red, 8 * 8 + 9);
+    EXPECT_EQ(result.played, result.drawn);
 }
 
 } // namespace

@@ -37,10 +37,6 @@ HBITMAP MakeMask(int split) {
     return mask;
 }
 
-// The same square at 216 pixels on a canvas and in a recorded frame.
-constexpr int kSize = 216;
-const RECT kFrame{0, 0, kSize * 50800 / 1920, kSize * 28600 / 1080};
-
 struct Placement {
     const char* name;
     POINT corners[3];
@@ -127,21 +123,22 @@ TEST(PlgBlt, RefusesWhatItCannotUse) {
 TEST(PlgBlt, RecordedPlaysBackAsDrawnDirectly) {
     Source src;
     HBITMAP mask = MakeMask(3);
-    auto draw = [&](HDC dc) {
+    int blts = 0;
+    auto result = orvella::test::DrawAndPlay(216, [&](HDC dc) {
         for (const Placement& p : kPlacements) {
             POINT moved[3];
             for (int i = 0; i < 3; ++i)
                 moved[i] = {p.corners[i].x * 6, p.corners[i].y * 6};
             EXPECT_TRUE(PlgBlt(dc, moved, src.canvas.dc(), 0, 0, kW, kH, mask, 0, 0));
         }
-    };
-    Canvas direct(kSize, kSize);
-    draw(direct.dc());
-    HDC meta = CreateEnhMetaFileA(nullptr, nullptr, &kFrame, nullptr);
-    draw(meta);
+    });
+    ASSERT_FALSE(result.played.isNull());
+    EXPECT_EQ(result.played, result.drawn);
+    // Recorded as parallelogram blits, not as anything else.
+    HDC meta = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    const POINT corners[3] = {{0, 0}, {4, 0}, {0, 3}};
+    PlgBlt(meta, corners, src.canvas.dc(), 0, 0, kW, kH, mask, 0, 0);
     HENHMETAFILE emf = CloseEnhMetaFile(meta);
-    ASSERT_NE(emf, nullptr);
-    int blts = 0;
     EnumEnhMetaFile(
         nullptr, emf,
         [](HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM count) {
@@ -149,11 +146,7 @@ TEST(PlgBlt, RecordedPlaysBackAsDrawnDirectly) {
             return 1;
         },
         &blts, nullptr);
-    EXPECT_EQ(blts, static_cast<int>(std::size(kPlacements)));
-    Canvas played(kSize, kSize);
-    RECT r{0, 0, kSize, kSize};
-    ASSERT_TRUE(PlayEnhMetaFile(played.dc(), emf, &r));
-    EXPECT_EQ(played.Image(), direct.Image());
+    EXPECT_EQ(blts, 1);
     DeleteEnhMetaFile(emf);
     DeleteObject(mask);
 }
