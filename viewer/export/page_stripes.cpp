@@ -11,6 +11,7 @@
 #include "viewer/export/bmp_layout.h"
 #include "viewer/export/gdi_scope.h"
 #include "viewer/export/grey_rows.h"
+#include "viewer/export/rgb24_rows.h"
 #include "viewer/export/stripe_threads.h"
 
 #include <QImage>
@@ -246,8 +247,7 @@ class BandWorker : public StripeWorker {
         for (int done = 0; done < rows; done += m_pieceRows) {
             const int piece = std::min(m_pieceRows, rows - done);
             const std::size_t bytes = static_cast<std::size_t>(piece) * pixels.stride;
-            if (dib::EncodeDibRows(picture, m_target, band - rows + done, piece, m_band.encoded) !=
-                    piece ||
+            if (!Encode(picture, band - rows + done, piece) ||
                 !WriteAt(pixels.fd, m_band.encoded.data(), bytes,
                          start +
                              static_cast<off_t>(static_cast<std::size_t>(done) * pixels.stride)))
@@ -257,6 +257,17 @@ class BandWorker : public StripeWorker {
     }
 
   private:
+    // Band rows [first, first + count), counted from its bottom, into encoded.
+    bool Encode(const QImage& picture, int first, int count) {
+        if (m_target.bitCount != 24)
+            return dib::EncodeDibRows(picture, m_target, first, count, m_band.encoded) == count;
+        const int fromTop = picture.height() - 1 - first;
+        PackRowsTo24(picture.constScanLine(fromTop),
+                     static_cast<std::size_t>(picture.bytesPerLine()), picture.width(), count,
+                     m_band.encoded.data(), m_page.pixels.stride);
+        return true;
+    }
+
     const Page& m_page;
     std::size_t m_mostKept;
     Band m_band;

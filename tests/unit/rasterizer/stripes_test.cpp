@@ -19,10 +19,11 @@ using orvella::test::ReadBmp;
 class Stripes : public RasterTest {
   protected:
     // 300 x 300 pixels: with 64-row stripes four whole ones and one of 44.
-    Bmp Render(int bits, PageDrawing drawing, const StripeLimits& limits, int grey = 0) {
+    Bmp Render(int bits, PageDrawing drawing, const StripeLimits& limits, int grey = 0,
+               int width = 300) {
         orvella::raster::ScopedMetafile hemf(GetEnhMetaFileA(page.c_str()));
         const std::string out = root / "out.bmp";
-        EXPECT_EQ(CreateMappedBmp(hemf.get(), RECT{0, 0, 300, 300}, bits, out.c_str(), grey,
+        EXPECT_EQ(CreateMappedBmp(hemf.get(), RECT{0, 0, width, 300}, bits, out.c_str(), grey,
                                   drawing, limits),
                   1);
         return ReadBmp(out);
@@ -75,8 +76,21 @@ TEST_F(Stripes, BandsOfFewColoursMatchOneBand) {
     }
 }
 
+TEST_F(Stripes, BandsMatchTheRowsWhateverTheRowPadding) {
+    // Widths leaving 0 to 3 pixels past a group of four and 0 to 3 bytes of
+    // padding at 24 bits. The band kept from an 8-bit page of the same width
+    // holds other bytes where the padding goes.
+    orvella::gdi::SetDefaultAntialiasing(false);
+    for (int width : {1, 2, 3, 4, 5, 6, 7, 297}) {
+        Render(8, PageDrawing::Bands, kWhole, 0, width);
+        const Bmp bands = Render(24, PageDrawing::Bands, kWhole, 0, width);
+        const Bmp direct = Render(24, PageDrawing::Direct, kWhole, 0, width);
+        EXPECT_TRUE(direct.bytes == bands.bytes) << width;
+    }
+}
+
 TEST_F(Stripes, GreyIsTheSameOnTheRowsAndInBands) {
-    // The depths whose pages are drawn either way, by their size.
+    // The depths that may be drawn either way.
     for (int bits : {16, 24}) {
         const std::string direct = Pixels(Render(bits, PageDrawing::Direct, kWhole, 1));
         EXPECT_TRUE(direct == Pixels(Render(bits, PageDrawing::Bands, kWhole, 1))) << bits;
