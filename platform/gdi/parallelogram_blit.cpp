@@ -7,8 +7,6 @@
 #include "platform/kernel/last_error.h"
 
 #include <QPainter>
-#include <cmath>
-#include <cstdlib>
 
 namespace orvella::gdi {
 namespace {
@@ -28,24 +26,29 @@ QImage Masked(const QImage& picture, const QImage& mask) {
 } // namespace
 
 bool PlaceSource(const DeviceContext& dc, const std::array<QPointF, 3>& corners,
-                 const BlitSource& source, const QImage* mask, PlacedPicture& out) {
+                 const BlitSource& source, const QImage* mask, QPoint maskOrigin,
+                 PlacedPicture& out) {
     const QRectF& r = source.rect;
     if (source.image.isNull() || r.width() == 0 || r.height() == 0)
         return false;
-    // The source rectangle keeps its direction: a negative width runs from
-    // its start leftwards, and so mirrors onto the corners.
-    BlitSource upright = source;
-    upright.rect = r.normalized();
-    out.picture = PrepareSource(dc, upright, false, false);
+    // Only the pixels the source has are placed. The rectangle keeps its
+    // direction: a negative width runs leftwards from its start, and so
+    // mirrors onto the corners.
+    QRect inside = AlignedRect(r.normalized()) & source.image.rect();
+    if (inside.isEmpty())
+        return false;
+    BlitSource part = source;
+    part.rect = QRectF(inside);
+    out.picture = PrepareSource(dc, part, false, false);
     if (out.picture.isNull())
         return false;
-    QPoint origin = AlignedRect(upright.rect).topLeft();
     QPointF across = corners[1] - corners[0], down = corners[2] - corners[0];
-    double u = (origin.x() - r.left()) / r.width(), v = (origin.y() - r.top()) / r.height();
+    double u = (inside.left() - r.left()) / r.width(), v = (inside.top() - r.top()) / r.height();
     QPointF start = corners[0] + u * across + v * down;
     out.toLogical = QTransform(across.x() / r.width(), across.y() / r.width(),
                                down.x() / r.height(), down.y() / r.height(), start.x(), start.y());
-    out.mask = mask ? MonoMask(*mask, out.picture.size()) : QImage();
+    QPoint maskAt = maskOrigin + inside.topLeft() - AlignedRect(r.normalized()).topLeft();
+    out.mask = mask ? MonoMask(mask->copy(QRect(maskAt, inside.size())), inside.size()) : QImage();
     return true;
 }
 
@@ -65,9 +68,9 @@ void DrawPlaced(DeviceContext& dc, const PlacedPicture& placed) {
 }
 
 void BlitToCorners(DeviceContext& dc, const std::array<QPointF, 3>& corners,
-                   const BlitSource& source, const QImage* mask) {
+                   const BlitSource& source, const QImage* mask, QPoint maskOrigin) {
     PlacedPicture placed;
-    if (!PlaceSource(dc, corners, source, mask, placed))
+    if (!PlaceSource(dc, corners, source, mask, maskOrigin, placed))
         return; // the source holds no pixels to place
     if (dc.recorder)
         dc.recorder->PlgBlt(placed);
@@ -96,12 +99,10 @@ BOOL PlgBlt(HDC dest, const POINT* points, HDC src, int xSrc, int ySrc, int widt
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    QImage maskPart;
-    if (maskBits)
-        maskPart = maskBits->LogicalImage().copy(xMask, yMask, std::abs(width), std::abs(height));
+    QImage maskImage = maskBits ? maskBits->LogicalImage() : QImage();
     std::array<QPointF, 3> corners{QPointF(points[0].x, points[0].y),
                                    QPointF(points[1].x, points[1].y),
                                    QPointF(points[2].x, points[2].y)};
-    BlitToCorners(*dc, corners, source, maskBits ? &maskPart : nullptr);
+    BlitToCorners(*dc, corners, source, maskBits ? &maskImage : nullptr, QPoint(xMask, yMask));
     return TRUE;
 }

@@ -25,14 +25,17 @@ struct PlacedPicture {
     QTransform toLogical;
 };
 
-// mask: pixels matching source.rect, copied where grey is 128 or more; may
-// be nullptr. False when nothing is to be placed (an empty or flat source).
+// mask (may be nullptr) copies where its grey is 128 or more; its pixel at
+// maskOrigin lies under the top-left pixel of source.rect, one to one. Only
+// the pixels the source image has are placed. False when nothing is to be
+// placed (no such pixels, or a flat source).
 bool PlaceSource(const DeviceContext& dc, const std::array<QPointF, 3>& corners,
-                 const BlitSource& source, const QImage* mask, PlacedPicture& out);
+                 const BlitSource& source, const QImage* mask, QPoint maskOrigin,
+                 PlacedPicture& out);
 // Draws the picture through its placement and the context's transform.
 void DrawPlaced(DeviceContext& dc, const PlacedPicture& placed);
 // Places, records on a metafile context, and draws.
 void BlitToCorners(DeviceContext& dc, const std::array<QPointF, 3>& corners,
-                   const BlitSource& source, const QImage* mask);
+                   const BlitSource& source, const QImage* mask, QPoint maskOrigin);
 
 } // namespace orvella::gdi

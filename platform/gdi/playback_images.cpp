@@ -8,7 +8,6 @@
 #include "platform/gdi/playback_handlers.h"
 #include "platform/gdi/recorder.h"
 #include "platform/gdi/region.h"
-#include "platform/gdi/saturate.h"
 
 #include <QLinearGradient>
 #include <cstring>
@@ -181,14 +180,11 @@ PlayResult PlgBltRecord(const PlayTarget& t, const emf::Record& r) {
         QRectF(x.map(QPointF(rec.xSrc, rec.ySrc)),
                x.map(QPointF(double(rec.xSrc) + rec.cxSrc, double(rec.ySrc) + rec.cySrc)));
     source.bkColor = rec.crBkColorSrc;
-    QImage maskPart;
-    if (masked)
-        maskPart = mask.image.copy(rec.xMask, rec.yMask, AlignedRect(source.rect).width(),
-                                   AlignedRect(source.rect).height());
     std::array<QPointF, 3> corners;
     for (int i = 0; i < 3; ++i)
         corners[i] = QPointF(rec.aptlDest[i].x, rec.aptlDest[i].y);
-    BlitToCorners(*dc, corners, source, masked ? &maskPart : nullptr);
+    BlitToCorners(*dc, corners, source, masked ? &mask.image : nullptr,
+                  QPoint(rec.xMask, rec.yMask));
     return PlayResult::Done;
 }
 

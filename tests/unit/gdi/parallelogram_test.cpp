@@ -105,6 +105,23 @@ TEST(PlgBlt, TheMaskKeepsTheDestinationWhereItsBitIsZero) {
     DeleteObject(mask);
 }
 
+TEST(PlgBlt, OnlyTheSourcesOwnPixelsArePlacedAndTheMaskStaysWithThem) {
+    Source src;
+    HBITMAP mask = MakeMask(3);
+    Canvas c(20, 20);
+    const POINT corners[3] = {{10, 10}, {14, 10}, {10, 13}};
+    // Columns -2 and -1 of the source are not there; mask column 3 is 0.
+    ASSERT_TRUE(PlgBlt(c.dc(), corners, src.canvas.dc(), -2, 0, kW, kH, mask, 0, 0));
+    for (int y = 0; y < kH; ++y) {
+        EXPECT_EQ(c.At(10, 10 + y), RGB(255, 255, 255));
+        EXPECT_EQ(c.At(11, 10 + y), RGB(255, 255, 255));
+        EXPECT_EQ(c.At(12, 10 + y), SourceColour(0, y));
+        EXPECT_EQ(c.At(13, 10 + y), RGB(255, 255, 255));
+    }
+    EXPECT_EQ(c.Count(RGB(255, 255, 255)), 20 * 20 - kH);
+    DeleteObject(mask);
+}
+
 TEST(PlgBlt, RefusesWhatItCannotUse) {
     Source src;
     Canvas c(10, 10);
