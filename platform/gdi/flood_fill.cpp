@@ -130,14 +130,15 @@ BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type) {
     QPointF device = dc->ToDevice().map(QPointF(x, y));
     QPoint start(RoundSat(device.x()), RoundSat(device.y()));
     const QSize size = pixels.Size();
-    std::vector<bool> open = Allowed(*dc, size);
-    if (!QRect(QPoint(0, 0), size).contains(start) ||
-        !open[static_cast<std::size_t>(start.y()) * size.width() + start.x()])
+    if (!QRect(QPoint(0, 0), size).contains(start))
         return FALSE;
     const QRgb key = ColorOf(color).rgb() & 0x00FFFFFF;
     const bool border = type == FLOODFILLBORDER;
     auto passes = [&](int px, int py) { return (pixels.At(px, py) == key) != border; };
     if (!passes(start.x(), start.y()))
+        return FALSE;
+    std::vector<bool> open = Allowed(*dc, size);
+    if (!open[static_cast<std::size_t>(start.y()) * size.width() + start.x()])
         return FALSE;
     QPainterPath filled = Spread(size, start, open, passes);
     FillDevicePath(*dc, filled, *dc->state.brush, R2_COPYPEN);
