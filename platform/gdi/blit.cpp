@@ -165,15 +165,13 @@ bool FitSourceToImage(BlitSource& source, QRectF& dest) {
     return true;
 }
 
-QImage MonoMask(const QImage& mask, QSize size) {
+QImage MonoMask(const QImage& mask) {
     QImage grey = mask.convertToFormat(QImage::Format_RGB32);
-    if (grey.size() != size)
-        grey = grey.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    QImage mono(size, QImage::Format_Mono);
+    QImage mono(grey.size(), QImage::Format_Mono);
     mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    for (int y = 0; y < size.height(); ++y) {
+    for (int y = 0; y < grey.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(grey.constScanLine(y));
-        for (int x = 0; x < size.width(); ++x)
+        for (int x = 0; x < grey.width(); ++x)
             mono.setPixel(x, y, qGray(row[x]) >= 128 ? 1 : 0);
     }
     return mono;

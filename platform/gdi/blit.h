@@ -39,9 +39,8 @@ BOOL BlitToContext(DeviceContext& dc, const QRectF& destLogical, const BlitSourc
 // The pixels of a memory context's bitmap under a logical rectangle.
 bool SourceFromContext(DeviceContext& src, int x, int y, int width, int height, BlitSource& out);
 
-// A mask as 1-bit pixels of size (scaled to it), 1 where the given image's
-// grey is 128 or more.
-QImage MonoMask(const QImage& mask, QSize size);
+// A mask as 1-bit pixels: 1 where the given image's grey is 128 or more.
+QImage MonoMask(const QImage& mask);
 
 // The image with every pixel of the key colour made transparent.
 QImage KeyOut(const QImage& image, COLORREF key);

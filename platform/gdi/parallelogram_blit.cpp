@@ -48,7 +48,7 @@ bool PlaceSource(const DeviceContext& dc, const std::array<QPointF, 3>& corners,
     out.toLogical = QTransform(across.x() / r.width(), across.y() / r.width(),
                                down.x() / r.height(), down.y() / r.height(), start.x(), start.y());
     QPoint maskAt = maskOrigin + inside.topLeft() - AlignedRect(r.normalized()).topLeft();
-    out.mask = mask ? MonoMask(mask->copy(QRect(maskAt, inside.size())), inside.size()) : QImage();
+    out.mask = mask ? MonoMask(mask->copy(QRect(maskAt, inside.size()))) : QImage();
     return true;
 }
 

@@ -151,8 +151,7 @@ PlayResult MaskBltRecord(const PlayTarget& t, const emf::Record& r) {
         !DecodeRecordDib(r, rec.offBmiMask, rec.cbBmiMask, rec.offBitsMask, rec.cbBitsMask,
                          rec.iUsageMask, dib::AlphaUse::Opaque, mask))
         return Blit(t, dest, hasSource ? &source : nullptr, b.dwRop & 0x00FFFFFF);
-    QImage monoMask = MonoMask(mask.image.copy(rec.xMask, rec.yMask, b.cxDest, b.cyDest),
-                               QSize(b.cxDest, b.cyDest));
+    QImage monoMask = MonoMask(mask.image.copy(rec.xMask, rec.yMask, b.cxDest, b.cyDest));
     DWORD fore = b.dwRop & 0x00FFFFFF;
     DWORD back = ((b.dwRop >> 8) & 0x00FF0000) | 0x0000AA29;
     return Result(BlitToContext(*dc, dest, hasSource ? &source : nullptr, fore, &monoMask, back));
