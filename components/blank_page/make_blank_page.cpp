@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const RECT a4{0, 0, 21000, 29700};
-    HDC page = CreateEnhMetaFileA(nullptr, argv[1], &a4, "Orvella\0Blank page\0");
+    HDC page =
+        orvella::gdi::CreateEnhMetaFileWithTitle(nullptr, argv[1], &a4, "Orvella", "Blank page");
     HENHMETAFILE recorded = page ? CloseEnhMetaFile(page) : nullptr;
     if (!recorded) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);

@@ -119,7 +119,8 @@ void LandscapePage(HDC dc) {
 bool WritePage(const std::string& path, bool landscape, void (*draw)(HDC)) {
     // Frames are in hundredths of a millimetre.
     RECT frame = landscape ? RECT{0, 0, 29700, 21000} : RECT{0, 0, 21000, 29700};
-    HDC dc = CreateEnhMetaFileA(nullptr, path.c_str(), &frame, "Orvella\0Sample\0");
+    HDC dc = orvella::gdi::CreateEnhMetaFileWithTitle(nullptr, path.c_str(), &frame, "Orvella",
+                                                      "Sample");
     if (!dc)
         return false;
     draw(dc);
