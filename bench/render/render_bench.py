@@ -12,7 +12,8 @@ of our 150-dpi pages to the office's references (both reduced to 100
 pixels) with the pages we draw blank where the references are not.
 
 Run by hand, as root or with sudo for the package install:
-    python3 bench/render/render_bench.py [--build DIR] [--no-peers]
+    python3 bench/render/render_bench.py [--build DIR] [--no-peers | --office-only]
+--office-only runs the fastest peer alone, for a quicker second sample.
 """
 import argparse
 import glob
@@ -124,11 +125,16 @@ class Run:
         _, batch = timed([self.convert, "--dpi", str(dpi), *self.files, "-o", outdir],
                          timeout=None, env=self.env)
         per_process = {}
+        single = self.folder("ours-single")
         for emf in self.files:
-            ok, ms = timed([self.convert, "--dpi", str(dpi), emf, "-o",
-                            self.folder("ours-single")], env=self.env)
+            ok, ms = timed([self.convert, "--dpi", str(dpi), emf, "-o", single], env=self.env)
             if ok:
                 per_process[emf] = ms
+            # Kept, the pages of over a gigabyte would still be reaching the
+            # disk while the later runs are timed.
+            bmp = out_name(single, emf, ".bmp")
+            if os.path.exists(bmp):
+                os.remove(bmp)
         in_process = parse_times(subprocess.run(
             [self.helper, "time", str(dpi), *self.files], capture_output=True, text=True,
             env=self.env).stdout)
@@ -299,6 +305,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(REPO, "build"))
     parser.add_argument("--no-peers", action="store_true", help="our figures only")
+    parser.add_argument("--office-only", action="store_true",
+                        help="the office as the only peer")
     args = parser.parse_args()
     if not args.no_peers:
         install_peers()
@@ -313,8 +321,9 @@ def main():
             if not args.no_peers:
                 office_batch, office = run.office(dpi)
                 peers["office (one process)"] = (office_batch, office, ours[2])
-                peers["libemf2svg + rsvg-convert"] = (None, run.emf2svg(dpi), ours[1])
-                peers["inkscape"] = (None, run.inkscape(dpi), ours[1])
+                if not args.office_only:
+                    peers["libemf2svg + rsvg-convert"] = (None, run.emf2svg(dpi), ours[1])
+                    peers["inkscape"] = (None, run.inkscape(dpi), ours[1])
             report_speed(dpi, ours, peers)
         a4 = report_memory(helper, run.env)
         report_drawing(helper, files, a4, run.env)
