@@ -4,6 +4,7 @@
 #include "platform/dib/dib_encode.h"
 #include "platform/gdi/bitblt.h"
 #include "platform/gdi/dib_section.h"
+#include "platform/gdi/emf_records.h"
 #include "platform/gdi/font_match.h"
 #include "platform/gdi/playback.h"
 #include "platform/gdi/state.h"
@@ -41,6 +42,26 @@ int StripeRows(int width, int height, std::size_t maxPixels) {
         return height;
     const int aligned = static_cast<int>(fit) / kStripeAlignment * kStripeAlignment;
     return std::max(aligned, kStripeAlignment);
+}
+
+int NoteFloodFill(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM found) {
+    if (record->iType != EMR_EXTFLOODFILL)
+        return 1;
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+// A flood fill spreads over what is drawn around its start, which a stripe
+// played alone does not hold: such a page is drawn in one piece when one
+// bitmap may hold it.
+std::size_t StripePixels(HENHMETAFILE hemf, const MappedPixels& pixels, std::size_t most) {
+    const std::size_t whole =
+        static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height);
+    if (whole <= most || whole > dib::kDefaultMaxPixels)
+        return most;
+    bool found = false;
+    EnumEnhMetaFile(nullptr, hemf, NoteFloodFill, &found, nullptr);
+    return found ? whole : most;
 }
 
 // The page cut into stripes of equal height, the last one shorter.
@@ -288,7 +309,8 @@ int Threads(const Cut& cut, const StripeLimits& limits, int mostInFlight) {
 
 bool DrawIntoMapping(HDC reference, HENHMETAFILE hemf, const MappedPixels& pixels, bool grey,
                      const StripeLimits& limits) {
-    const std::size_t most = std::min(limits.sectionPixels, dib::kDefaultMaxPixels);
+    const std::size_t most =
+        StripePixels(hemf, pixels, std::min(limits.sectionPixels, dib::kDefaultMaxPixels));
     const Page page{reference,
                     hemf,
                     pixels,
@@ -304,7 +326,8 @@ bool DrawInBands(HDC reference, HENHMETAFILE hemf, const MappedPixels& pixels, b
                     hemf,
                     pixels,
                     grey,
-                    {pixels.height, StripeRows(pixels.width, pixels.height, limits.bandBytes / 4)}};
+                    {pixels.height, StripeRows(pixels.width, pixels.height,
+                                               StripePixels(hemf, pixels, limits.bandBytes / 4))}};
     const int inFlight = std::max(1, limits.bandsInFlight);
     return DrawStripesOnThreads(
         page.cut.Count(), std::min(inFlight, Threads(page.cut, limits, inFlight)),

@@ -123,3 +123,40 @@ TEST(StripeThreads, AFailedStripeOrNoWorkerFailsTheWhole) {
 }
 
 } // namespace
+
+namespace {
+
+// A flood fill spreads over the whole framed area, not only over the
+// stripe where it starts.
+TEST_F(ParallelStripes, AFloodFillReachesPastItsStripe) {
+    orvella::gdi::SetDefaultAntialiasing(false);
+    const std::string framed = Page("framed.emf", RECT{0, 0, 15875, 15889}, [](HDC dc) {
+        HPEN pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+        Rectangle(dc, 10, 10, 590, 590);
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        SelectObject(dc, red);
+        ExtFloodFill(dc, 300, 20, RGB(0, 0, 0), FLOODFILLBORDER);
+        SelectObject(dc, oldBrush);
+        SelectObject(dc, oldPen);
+        DeleteObject(red);
+        DeleteObject(pen);
+    });
+    for (PageDrawing drawing : {PageDrawing::Direct, PageDrawing::Bands}) {
+        orvella::raster::ScopedMetafile hemf(GetEnhMetaFileA(framed.c_str()));
+        const std::string out = root / "out.bmp";
+        ASSERT_EQ(CreateMappedBmp(hemf.get(), RECT{0, 0, 700, 900}, 24, out.c_str(), 0, drawing,
+                                  StripeLimits{700 * 64, 700 * 4 * 64, 8, 4}),
+                  1);
+        const orvella::test::Bmp bmp = orvella::test::ReadBmp(out);
+        ASSERT_TRUE(bmp.ok);
+        EXPECT_EQ(bmp.Colour(350, 40) & 0xFFFFFF, 0xFF0000u);
+        EXPECT_EQ(bmp.Colour(350, 850) & 0xFFFFFF, 0xFF0000u)
+            << (drawing == PageDrawing::Direct ? "direct" : "bands");
+        EXPECT_EQ(bmp.Colour(2, 2) & 0xFFFFFF, 0xFFFFFFu);
+    }
+    orvella::gdi::SetDefaultAntialiasing(true);
+}
+
+} // namespace
