@@ -3,6 +3,7 @@
 #include "platform/dib/channel_masks.h"
 #include "platform/dib/refuse.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -26,13 +27,38 @@ bool TargetValid(const EncodeTarget& t, const ChannelMasks& masks) {
     }
 }
 
+std::uint32_t Load(const BYTE* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void Store(BYTE* p, std::uint32_t v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// Blue, green and red of 32-bit pixels, four pixels to three words at a
+// time: the hot step of most rendered pages.
+void PackRow24(const QRgb* pixels, int width, BYTE* out) {
+    const BYTE* src = reinterpret_cast<const BYTE*>(pixels);
+    int x = 0;
+    for (; x + 4 <= width; x += 4, src += 16, out += 12) {
+        const std::uint32_t a = Load(src), b = Load(src + 4), c = Load(src + 8), d = Load(src + 12);
+        Store(out, (a & 0xFFFFFFu) | (b << 24));
+        Store(out + 4, ((b >> 8) & 0xFFFFu) | (c << 16));
+        Store(out + 8, ((c >> 16) & 0xFFu) | (d << 8));
+    }
+    for (; x < width; ++x, src += 4, out += 3)
+        std::memcpy(out, src, 3);
+}
+
 void PutLe(BYTE* p, DWORD v, int bytes) {
     for (int i = 0; i < bytes; ++i)
         p[i] = static_cast<BYTE>(v >> (8 * i));
 }
 
-// Writes one row of pixels in the target's depth; the row is zeroed first,
-// so padding bytes and the unused bits of the last byte are 0.
+// Writes one row of pixels in the target's depth; padding bytes and the
+// unused bits of the last byte are 0.
 class RowWriter {
   public:
     RowWriter(const EncodeTarget& target, const ChannelMasks& masks, int width)
@@ -42,19 +68,18 @@ class RowWriter {
           indices_(target.bitCount < 8 ? static_cast<std::size_t>(width) : 0) {}
 
     void Write(const QRgb* src, int width, bool opaque, BYTE* out, std::size_t stride) {
+        if (target_.bitCount == 24) {
+            const std::size_t used = static_cast<std::size_t>(width) * 3;
+            PackRow24(src, width, out);
+            std::memset(out + used, 0, stride - used);
+            return;
+        }
         std::memset(out, 0, stride);
         switch (target_.bitCount) {
         case 1:
         case 4:
         case 8:
             WriteIndices(src, width, out);
-            break;
-        case 24:
-            for (int x = 0; x < width; ++x, out += 3) {
-                out[0] = static_cast<BYTE>(qBlue(src[x]));
-                out[1] = static_cast<BYTE>(qGreen(src[x]));
-                out[2] = static_cast<BYTE>(qRed(src[x]));
-            }
             break;
         default:
             WriteMasked(src, width, opaque, out);

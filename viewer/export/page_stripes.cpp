@@ -12,7 +12,6 @@
 #include "viewer/export/bmp_layout.h"
 #include "viewer/export/gdi_scope.h"
 #include "viewer/export/grey_rows.h"
-#include "viewer/export/rgb24_rows.h"
 #include "viewer/export/stripe_threads.h"
 
 #include <QImage>
@@ -280,13 +279,7 @@ class BandWorker : public StripeWorker {
   private:
     // Band rows [first, first + count), counted from its bottom, into encoded.
     bool Encode(const QImage& picture, int first, int count) {
-        if (m_target.bitCount != 24)
-            return dib::EncodeDibRows(picture, m_target, first, count, m_band.encoded) == count;
-        const int fromTop = picture.height() - 1 - first;
-        PackRowsTo24(picture.constScanLine(fromTop),
-                     static_cast<std::size_t>(picture.bytesPerLine()), picture.width(), count,
-                     m_band.encoded.data(), m_page.pixels.stride);
-        return true;
+        return dib::EncodeDibRows(picture, m_target, first, count, m_band.encoded) == count;
     }
 
     const Page& m_page;
