@@ -24,8 +24,9 @@ int StripeThreads(int count, int mostInFlight);
 
 // Draws stripes 0 .. count - 1, each once, on up to threads workers made by
 // make on their own threads: the calling thread and threads kept from call
-// to call. With one thread the caller draws them all in order. False when no worker could be made
-// or a stripe failed; the stripes not yet begun are then left undrawn.
+// to call. With one thread the caller draws them all in order. False when
+// no worker could be made or a stripe failed; the stripes not yet begun are
+// then left undrawn.
 bool DrawStripesOnThreads(int count, int threads, const MakeStripeWorker& make);
 
 } // namespace orvella::raster
