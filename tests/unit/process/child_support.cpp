@@ -1,7 +1,7 @@
 #include "tests/unit/process/child_support.h"
 
 #include <dirent.h>
-#include <fstream>
+#include <fcntl.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -9,12 +9,20 @@ namespace orvella::test {
 namespace {
 
 bool ReadProc(pid_t pid, ProcInfo* info) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t close = stat.rfind(')');
-    if (close == std::string::npos)
+    // A process that ends while we read makes read() fail with ESRCH; a stream would throw.
+    int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    std::istringstream rest(stat.substr(close + 1));
+    char buffer[1024];
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    close(fd);
+    if (got <= 0)
+        return false;
+    std::string stat(buffer, static_cast<size_t>(got));
+    size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos)
+        return false;
+    std::istringstream rest(stat.substr(name_end + 1));
     pid_t pgrp = 0;
     info->pid = pid;
     return static_cast<bool>(rest >> info->state >> info->ppid >> pgrp >> info->session);
