@@ -8,6 +8,7 @@
 #include "platform/gdi/dib_section.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/flood_fill.h"
+#include "platform/gdi/gradient_fill.h"
 #include "platform/gdi/metafile.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/parallelogram_blit.h"

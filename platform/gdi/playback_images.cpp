@@ -4,12 +4,12 @@
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dib_info.h"
 #include "platform/gdi/draw_support.h"
+#include "platform/gdi/gradient_fill.h"
 #include "platform/gdi/parallelogram_blit.h"
 #include "platform/gdi/playback_handlers.h"
 #include "platform/gdi/recorder.h"
 #include "platform/gdi/region.h"
 
-#include <QLinearGradient>
 #include <cstring>
 
 namespace orvella::gdi::play {
@@ -224,57 +224,17 @@ PlayResult SetDibRecord(const PlayTarget& t, const emf::Record& r) {
 }
 
 PlayResult GradientRecord(const PlayTarget& t, const emf::Record& r) {
-    auto dc = FindDC(t.hdc);
-    if (!dc)
-        return PlayResult::Failed;
     EMRGRADIENTFILL rec;
     r.Fixed(rec);
+    const DWORD corners = rec.ulMode == GRADIENT_FILL_TRIANGLE ? 3 : 2;
     std::vector<TRIVERTEX> vertices;
-    if (rec.nVer > (1u << 16) || rec.nTri > (1u << 16) || !r.Array(sizeof rec, rec.nVer, vertices))
-        return PlayResult::Bad;
-    bool triangles = rec.ulMode == 2;
     std::vector<ULONG> indices;
-    if (!r.Array(sizeof rec + rec.nVer * sizeof(TRIVERTEX), rec.nTri * (triangles ? 3 : 2),
-                 indices))
+    if (rec.nVer > (1u << 16) || rec.nTri > (1u << 16) ||
+        !r.Array(sizeof rec, rec.nVer, vertices) ||
+        !r.Array(sizeof rec + rec.nVer * sizeof(TRIVERTEX), rec.nTri * corners, indices))
         return PlayResult::Bad;
-    auto colour = [](const TRIVERTEX& v) { return QColor(v.Red >> 8, v.Green >> 8, v.Blue >> 8); };
-    QPainter* painter = dc->Painter();
-    if (!painter)
-        return PlayResult::Done;
-    QTransform x = dc->ToDevice();
-    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    for (DWORD i = 0; i < rec.nTri; ++i) {
-        std::size_t base = i * (triangles ? 3 : 2);
-        if (std::any_of(indices.begin() + base, indices.begin() + base + (triangles ? 3 : 2),
-                        [&](ULONG v) { return v >= vertices.size(); }))
-            return PlayResult::Bad;
-        if (triangles) {
-            // Drawn in the mean of its three colours.
-            const TRIVERTEX& a = vertices[indices[base]];
-            const TRIVERTEX& b = vertices[indices[base + 1]];
-            const TRIVERTEX& c = vertices[indices[base + 2]];
-            QPolygonF tri({QPointF(a.x, a.y), QPointF(b.x, b.y), QPointF(c.x, c.y)});
-            QColor ca = colour(a), cb = colour(b), cc = colour(c);
-            QColor mean((ca.red() + cb.red() + cc.red()) / 3,
-                        (ca.green() + cb.green() + cc.green()) / 3,
-                        (ca.blue() + cb.blue() + cc.blue()) / 3);
-            QPainterPath path;
-            path.addPolygon(x.map(tri));
-            painter->fillPath(path, mean);
-            continue;
-        }
-        const TRIVERTEX& a = vertices[indices[base]];
-        const TRIVERTEX& b = vertices[indices[base + 1]];
-        QRectF box = x.mapRect(QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y)).normalized());
-        QPointF start = x.map(QPointF(a.x, a.y)),
-                stop = rec.ulMode == 0 ? x.map(QPointF(b.x, a.y)) : x.map(QPointF(a.x, b.y));
-        QLinearGradient gradient(start, stop);
-        gradient.setColorAt(0, colour(a));
-        gradient.setColorAt(1, colour(b));
-        painter->fillRect(box, gradient);
-    }
-    return PlayResult::Done;
+    return Result(
+        GradientFill(t.hdc, vertices.data(), rec.nVer, indices.data(), rec.nTri, rec.ulMode));
 }
 
 } // namespace orvella::gdi::play

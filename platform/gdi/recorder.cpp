@@ -26,8 +26,11 @@ std::unordered_set<Recorder*> g_recorders;
 template <class T> std::span<const BYTE> AsBytes(const T& value) {
     return std::span(reinterpret_cast<const BYTE*>(&value), sizeof value);
 }
+template <class T> std::span<const BYTE> AsBytes(std::span<const T> values) {
+    return std::span(reinterpret_cast<const BYTE*>(values.data()), values.size_bytes());
+}
 template <class T> std::span<const BYTE> AsBytes(const std::vector<T>& values) {
-    return std::span(reinterpret_cast<const BYTE*>(values.data()), values.size() * sizeof(T));
+    return AsBytes(std::span<const T>(values));
 }
 
 bool IsMappingRecord(DWORD type) {
@@ -459,6 +462,14 @@ void Recorder::FloodFill(POINT at, COLORREF color, UINT mode) {
     POINTL start{at.x, at.y};
     DWORD m = mode;
     Append(EMR_EXTFLOODFILL, {AsBytes(start), AsBytes(color), AsBytes(m)});
+}
+
+void Recorder::Gradient(const QRect& bounds, std::span<const TRIVERTEX> vertices,
+                        std::span<const ULONG> indices, ULONG mode) {
+    RECTL box{bounds.left(), bounds.top(), bounds.right(), bounds.bottom()};
+    const DWORD counts[3] = {static_cast<DWORD>(vertices.size()),
+                             static_cast<DWORD>(indices.size() / (mode == 2 ? 3 : 2)), mode};
+    Append(EMR_GRADIENTFILL, {AsBytes(box), AsBytes(counts), AsBytes(vertices), AsBytes(indices)});
 }
 
 // A DIB record: the fixed part, then the header padded to 4 bytes, then the bits.

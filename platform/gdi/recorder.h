@@ -66,6 +66,9 @@ class Recorder {
     // The picture and its mask as DIBs, placed on its three corners.
     void PlgBlt(const PlacedPicture& placed);
     void FloodFill(POINT at, COLORREF color, UINT mode);
+    // indices hold two or three vertex numbers per rectangle or triangle.
+    void Gradient(const QRect& bounds, std::span<const TRIVERTEX> vertices,
+                  std::span<const ULONG> indices, ULONG mode);
     void DibBits(const EMRSTRETCHDIBITS& fixed, std::span<const BYTE> header,
                  std::span<const BYTE> bits);
     void SetDibBits(const EMRSETDIBITSTODEVICE& fixed, std::span<const BYTE> header,

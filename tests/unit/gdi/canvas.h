@@ -18,7 +18,7 @@ class Canvas {
     Canvas& operator=(const Canvas&) = delete;
 
     HDC dc() const { return m_dc; }
-    // Pixels as 0x00RRGGBB, row y from the top.
+    // A pixel as a COLORREF, row y from the top.
     DWORD At(int x, int y) const;
     // A copy of the pixels as RGB32.
     QImage Image() const;
