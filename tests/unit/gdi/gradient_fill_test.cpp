@@ -85,12 +85,13 @@ TEST(GradientFill, RefusesMeshesThatDoNotFit) {
     const TRIVERTEX v[2] = {Vertex(0, 0, 0, 0, 0), Vertex(16, 16, 0, 0, 0)};
     const GRADIENT_RECT outside{0, 2};
     const GRADIENT_RECT fine{0, 1};
+    const GRADIENT_TRIANGLE third{0, 1, 2};
     const struct {
         const void* mesh;
         ULONG meshes;
         ULONG mode;
     } cases[] = {{&outside, 1, GRADIENT_FILL_RECT_H},
-                 {&fine, 1, GRADIENT_FILL_TRIANGLE}, // three corners read, two exist
+                 {&third, 1, GRADIENT_FILL_TRIANGLE},
                  {&fine, 1, 3},
                  {nullptr, 1, GRADIENT_FILL_RECT_H}};
     for (const auto& k : cases) {
