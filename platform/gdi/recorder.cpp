@@ -5,6 +5,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/draw_support.h"
+#include "platform/gdi/emf_record_kinds.h"
 #include "platform/gdi/metafile.h"
 #include "platform/gdi/parallelogram_blit.h"
 #include "platform/gdi/region.h"
@@ -31,39 +32,6 @@ template <class T> std::span<const BYTE> AsBytes(std::span<const T> values) {
 }
 template <class T> std::span<const BYTE> AsBytes(const std::vector<T>& values) {
     return AsBytes(std::span<const T>(values));
-}
-
-bool IsMappingRecord(DWORD type) {
-    switch (type) {
-    case EMR_SETMAPMODE:
-    case EMR_SETWINDOWEXTEX:
-    case EMR_SETWINDOWORGEX:
-    case EMR_SETVIEWPORTEXTEX:
-    case EMR_SETVIEWPORTORGEX:
-    case EMR_SCALEVIEWPORTEXTEX:
-    case EMR_SCALEWINDOWEXTEX:
-    case EMR_SETWORLDTRANSFORM:
-    case EMR_MODIFYWORLDTRANSFORM:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool IsClipRecord(DWORD type) {
-    return type == EMR_INTERSECTCLIPRECT || type == EMR_EXCLUDECLIPRECT ||
-           type == EMR_OFFSETCLIPRGN || type == EMR_EXTSELECTCLIPRGN || type == EMR_SELECTCLIPPATH;
-}
-
-bool IsStateRecord(DWORD type) {
-    return IsMappingRecord(type) || IsClipRecord(type) || type == EMR_SAVEDC ||
-           type == EMR_RESTOREDC || type == EMR_SELECTOBJECT || type == EMR_DELETEOBJECT ||
-           type == EMR_CREATEPEN || type == EMR_EXTCREATEPEN || type == EMR_CREATEBRUSHINDIRECT ||
-           type == EMR_CREATEDIBPATTERNBRUSHPT || type == EMR_CREATEMONOBRUSH ||
-           type == EMR_EXTCREATEFONTINDIRECTW ||
-           (type >= EMR_SETMAPPERFLAGS && type <= EMR_SETBKCOLOR) || type == EMR_MOVETOEX ||
-           type == EMR_SETARCDIRECTION || type == EMR_SETMITERLIMIT || type == EMR_SETBRUSHORGEX ||
-           type == EMR_SETMETARGN;
 }
 
 XFORM XformOf(const QTransform& t) {

@@ -1,5 +1,6 @@
 #include "viewer/spool/blank_page.h"
 
+#include "platform/gdi/emf_record_kinds.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/saturate.h"
 #include "platform/profile/profile.h"
@@ -16,58 +17,13 @@ bool DrawsNothing(DWORD type) {
     case EMR_HEADER:
     case EMR_EOF:
     case EMR_GDICOMMENT:
-    case EMR_SAVEDC:
-    case EMR_RESTOREDC:
-    case EMR_SELECTOBJECT:
-    case EMR_DELETEOBJECT:
-    case EMR_CREATEPEN:
-    case EMR_EXTCREATEPEN:
-    case EMR_CREATEBRUSHINDIRECT:
-    case EMR_CREATEMONOBRUSH:
-    case EMR_CREATEDIBPATTERNBRUSHPT:
-    case EMR_EXTCREATEFONTINDIRECTW:
-    case EMR_CREATEPALETTE:
-    case EMR_SELECTPALETTE:
-    case EMR_REALIZEPALETTE:
-    case EMR_SETPALETTEENTRIES:
-    case EMR_RESIZEPALETTE:
-    case EMR_SETMAPMODE:
-    case EMR_SETWINDOWEXTEX:
-    case EMR_SETWINDOWORGEX:
-    case EMR_SETVIEWPORTEXTEX:
-    case EMR_SETVIEWPORTORGEX:
-    case EMR_SCALEVIEWPORTEXTEX:
-    case EMR_SCALEWINDOWEXTEX:
-    case EMR_SETWORLDTRANSFORM:
-    case EMR_MODIFYWORLDTRANSFORM:
-    case EMR_SETBRUSHORGEX:
-    case EMR_SETMAPPERFLAGS:
-    case EMR_SETBKMODE:
-    case EMR_SETBKCOLOR:
-    case EMR_SETTEXTCOLOR:
-    case EMR_SETTEXTALIGN:
-    case EMR_SETPOLYFILLMODE:
-    case EMR_SETROP2:
-    case EMR_SETSTRETCHBLTMODE:
-    case EMR_SETCOLORADJUSTMENT:
-    case EMR_SETARCDIRECTION:
-    case EMR_SETMITERLIMIT:
-    case EMR_SETICMMODE:
-    case EMR_SETLAYOUT:
-    case EMR_MOVETOEX:
-    case EMR_OFFSETCLIPRGN:
-    case EMR_SETMETARGN:
-    case EMR_EXCLUDECLIPRECT:
-    case EMR_INTERSECTCLIPRECT:
-    case EMR_EXTSELECTCLIPRGN:
-    case EMR_SELECTCLIPPATH:
     case EMR_BEGINPATH:
     case EMR_ENDPATH:
     case EMR_ABORTPATH:
     case EMR_CLOSEFIGURE:
         return true;
     default:
-        return false;
+        return orvella::gdi::IsStateRecord(type);
     }
 }
 
