@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -66,6 +67,11 @@ std::uint64_t AllocateSessionId(const std::string& dir) {
     std::uint64_t last = 0;
     if (pread(counter.get(), &last, sizeof last, 0) != static_cast<ssize_t>(sizeof last))
         last = 0;
+    if (last == std::numeric_limits<std::uint64_t>::max()) {
+        // Only a planted file gets here; starting again would hand out used ids.
+        SetLastError(ERROR_OUTOFMEMORY);
+        return 0;
+    }
     std::uint64_t next = std::max(last + 1, kFirstId);
     if (pwrite(counter.get(), &next, sizeof next, 0) != static_cast<ssize_t>(sizeof next)) {
         SetLastErrorFromErrno();

@@ -42,4 +42,16 @@ TEST(WindowRecord, ReadsOnlyWellFormedRecordsWithIdsThatFit) {
     EXPECT_EQ(record->title, "A title");
 }
 
+TEST(WindowRecord, SessionIdsGrowAndNeverComeRound) {
+    orvella::test::TempRoot root;
+    const std::string dir = orvella::user::WindowsDir();
+    ASSERT_FALSE(dir.empty());
+    const std::uint64_t first = orvella::user::AllocateSessionId(dir);
+    EXPECT_GE(first, kWindow - 1);
+    EXPECT_EQ(orvella::user::AllocateSessionId(dir), first + 1);
+    const std::uint64_t last = ~std::uint64_t{0};
+    orvella::test::WriteFile(dir + "/.ids", std::string(reinterpret_cast<const char*>(&last), 8));
+    EXPECT_EQ(orvella::user::AllocateSessionId(dir), 0u);
+}
+
 } // namespace
