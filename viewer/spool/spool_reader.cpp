@@ -133,14 +133,24 @@ class SpoolBytes {
     size_t m_size = 0;
 };
 
+// A page that cannot be written whole leaves no file: cut off (a full disk
+// shows only when the file is closed), it would load as a damaged page.
 void WritePage(const std::string& path, const BYTE* bytes, size_t size) {
-    File f = OpenFile(path, "wb");
-    if (!f || std::fwrite(bytes, 1, size, f.get()) != size) {
-        if (f)
-            SetLastError(ErrorFromErrno(errno));
-        ShowSpoolMessage("Can't write to '%s' file, GetLastError() = %d", path.c_str(),
-                         static_cast<int>(GetLastError()));
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    int error = f ? 0 : errno;
+    if (f) {
+        if (std::fwrite(bytes, 1, size, f) != size)
+            error = errno;
+        if (std::fclose(f) != 0 && error == 0)
+            error = errno;
+        if (error != 0)
+            std::remove(path.c_str());
     }
+    if (error == 0)
+        return;
+    SetLastError(ErrorFromErrno(error));
+    ShowSpoolMessage("Can't write to '%s' file, GetLastError() = %d", path.c_str(),
+                     static_cast<int>(GetLastError()));
 }
 
 } // namespace

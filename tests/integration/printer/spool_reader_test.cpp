@@ -156,6 +156,20 @@ TEST_F(SpoolReaderTest, PageThatCannotBeWrittenIsStillListed) {
     EXPECT_EQ(m_boxes.calls()[1].text.rfind("Can't write to '" + pages[1] + "' file", 0), 0u);
 }
 
+TEST_F(SpoolReaderTest, PageCutOffByAFullDiskIsReportedAndLeavesNoFile) {
+    const std::string work = Work();
+    fs::create_symlink("/dev/full", work + "/000140000.emf"); // every write fails on flush
+    std::string spl = Place("00014.SPL", SpoolFile({MakeEmf(1), MakeEmf(2)}));
+    std::vector<std::string> pages;
+    EXPECT_EQ(SplitSpoolFile(spl, work, pages), 2);
+    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(m_boxes.calls().size(), 1u);
+    EXPECT_EQ(m_boxes.calls()[0].text,
+              "Can't write to '" + pages[0] + "' file, GetLastError() = 112");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(pages[0])));
+    EXPECT_EQ(ReadFile(pages[1]).substr(0, MakeEmf(2).size()), MakeEmf(2));
+}
+
 TEST_F(SpoolReaderTest, ShadowFileGivesOrderAndPagesPerSheet) {
     struct Case {
         size_t size;
