@@ -116,7 +116,7 @@ BOOL IsSpoolFileLoaded(const std::string& stem, const std::vector<std::string>& 
     return FALSE;
 }
 
-void WaitForSpoolFile(const std::string& path) {
+BOOL WaitForSpoolFile(const std::string& path) {
     long long previous = -1;
     for (;;) {
         struct stat st {};
@@ -130,14 +130,15 @@ void WaitForSpoolFile(const std::string& path) {
                                   nullptr, OPEN_EXISTING, 0, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             CloseHandle(file);
-            return;
+            return TRUE;
         }
         DWORD error = GetLastError();
         if (error != ERROR_SHARING_VIOLATION && error != ERROR_ALREADY_EXISTS)
-            return;
+            return TRUE; // the split reports what is wrong with it
         if (attempt < kOpenTries)
             Sleep(1000);
     }
+    return FALSE;
 }
 
 bool ShadowNamesPrinter(const std::string& spoolFile, const std::string& printer) {
@@ -201,8 +202,8 @@ int ExtractSpoolFiles(BOOL freshStart, const std::string& workFolder,
     for (int i = 0; i < count; ++i) {
         if (IsSpoolFileLoaded(FileStem(spoolFiles[i]), pageFiles))
             continue;
-        WaitForSpoolFile(spoolFiles[i]);
-        toSplit.push_back(spoolFiles[i]);
+        if (WaitForSpoolFile(spoolFiles[i]))
+            toSplit.push_back(spoolFiles[i]);
     }
     for (const std::string& file : toSplit)
         SplitSpoolFile(file, workFolder, pageFiles);

@@ -29,8 +29,10 @@ BOOL IsFileOfJob(const std::string& path, const std::vector<DWORD>& jobIds);
 BOOL IsSpoolFileLoaded(const std::string& stem, const std::vector<std::string>& pageFiles);
 
 // Until the file's size holds for a second, then until it can be opened for
-// writing (at most five tries a second apart).
-void WaitForSpoolFile(const std::string& path);
+// writing (at most five tries a second apart). FALSE when it is still locked
+// after the fifth try: a job still being spooled, which its own intake takes
+// once it is complete; split now, the rest of it would be lost.
+BOOL WaitForSpoolFile(const std::string& path);
 
 BOOL IsWindowsNT();
 

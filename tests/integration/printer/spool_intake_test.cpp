@@ -187,32 +187,48 @@ TEST_F(SpoolIntakeTest, TwoPendingJobsAreSplitAndTheNewerOnesLayoutApplies) {
     EXPECT_TRUE(m_boxes.calls().empty());
 }
 
-TEST_F(SpoolIntakeTest, SpoolFileStillLockedIsTakenAfterTheFifthTry) {
+TEST_F(SpoolIntakeTest, SpoolFileStillWrittenIsLeftUntilItsJobIsComplete) {
     Install();
-    int ready[2];
+    int ready[2], go[2];
     ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
     pid_t writer = fork();
     if (writer == 0) {
         auto job = EmfPrintJob::Start("Orvella", "slow", nullptr);
-        std::string emf = MakeEmf(1);
-        job->AddPage(reinterpret_cast<const BYTE*>(emf.data()), emf.size());
-        DWORD id = job->id();
-        (void)!write(ready[1], &id, sizeof id);
-        sleep(30); // holds the file until killed
-        _exit(0);
+        for (unsigned page = 1; page <= 2; ++page) {
+            std::string emf = MakeEmf(page);
+            job->AddPage(reinterpret_cast<const BYTE*>(emf.data()), emf.size());
+            if (page == 1) { // the file stays held until the test says go on
+                DWORD id = job->id();
+                char token = 0;
+                (void)!write(ready[1], &id, sizeof id);
+                (void)!read(go[0], &token, 1);
+            }
+        }
+        _exit(job->Finish() ? 0 : 1);
     }
     DWORD id = 0;
     ASSERT_EQ(read(ready[0], &id, sizeof id), static_cast<ssize_t>(sizeof id));
+    std::vector<std::string> pages;
+    int reverse = 0, perSheet = 0;
     auto start = Clock::now();
-    WaitForSpoolFile(spool::JobSpoolFile(id));
+    EXPECT_EQ(ExtractSpoolFiles(TRUE, Work(), pages, &reverse, &perSheet), 1);
     auto waited = Clock::now() - start;
-    kill(writer, SIGKILL);
-    waitpid(writer, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
+    EXPECT_TRUE(pages.empty());
+    EXPECT_TRUE(fs::exists(spool::JobSpoolFile(id))); // not cut off at its first page
+
+    (void)!write(go[1], "g", 1);
+    int status = -1;
+    waitpid(writer, &status, 0);
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+        close(fd);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ExtractSpoolFiles(FALSE, Work(), pages, &reverse, &perSheet), 1);
+    EXPECT_EQ(pages.size(), 2u);
     // One second for the size, then four seconds between five tries.
     EXPECT_GE(waited, std::chrono::milliseconds(4900));
     EXPECT_LT(waited, std::chrono::milliseconds(8000));
+    EXPECT_TRUE(m_boxes.calls().empty());
 }
 
 TEST_F(SpoolIntakeTest, WindowsNinetyEightCopiesTheTemporaryPageFiles) {
