@@ -30,6 +30,11 @@ void CPellixView::OnInitialUpdate() {
     SetScrollSizes(MM_TEXT, {1, 1});
 }
 
+void CPellixView::OnUpdate(CView* sender, LPARAM hint) {
+    CScrollView::OnUpdate(sender, hint);
+    UpdateStatusText();
+}
+
 int CPellixView::GetPageCount() const {
     CPellixApp* app = GetPellixApp();
     return app ? static_cast<int>(app->m_nGlobalEnhMetaAry->size()) : 0;

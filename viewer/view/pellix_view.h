@@ -49,6 +49,9 @@ class CPellixView : public CScrollView {
     SheetLayout GetLayout() const;
 
     void OnInitialUpdate() override;
+    // A redraw of all views also brings the page and sheet counts of the
+    // status texts up to date: pages arrive and go under the view.
+    void OnUpdate(CView* sender, LPARAM hint) override;
     void OnDraw(CDC* dc) override;
     BOOL OnEraseBkgnd(CDC* dc) override;
     void OnLButtonDown(UINT flags, CPoint point) override;

@@ -1,6 +1,7 @@
 // The view: paging with keys, zoom limits, Go To, pages per sheet, clicks
 // on cells, and the painted sheet.
 #include "framework/app/command_line_info.h"
+#include "framework/doc/document.h"
 #include "framework/gdi/dc.h"
 #include "platform/dib/rop.h"
 #include "platform/profile/profile.h"
@@ -47,6 +48,20 @@ TEST_F(ViewTest, PagingWithTheKeysStopsAtBothEnds) {
         EXPECT_EQ(View()->m_nCurrentSheet, step.sheet) << step.key;
         EXPECT_EQ(PaneText(2), "Sheet " + std::to_string(step.sheet + 1) + " of 5");
     }
+}
+
+// A second start's job or a page edit only redraws the view; the counts in
+// the status bar follow all the same.
+TEST_F(ViewTest, PagesArrivingUnderTheViewReachTheStatusTexts) {
+    AddPages(2);
+    Run(ID_PRINT_2_UP);
+    ASSERT_EQ(PaneText(1), "2 pages");
+    ASSERT_EQ(PaneText(2), "Sheet 1 of 1");
+    AddPages(3);
+    View()->GetDocument()->UpdateAllViews(nullptr);
+    EXPECT_EQ(PaneText(1), "5 pages");
+    EXPECT_EQ(PaneText(2), "Sheet 1 of 3");
+    EXPECT_EQ(View()->m_nCurrentSheet, 0);
 }
 
 TEST_F(ViewTest, TypedCharactersZoomFrom5To1000Percent) {
