@@ -17,6 +17,7 @@
 #include "viewer/spool/work_files.h"
 #include "viewer/view/sheet_layout.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -87,7 +88,8 @@ BOOL CPellixApp::InitInstance() {
     if (autoSave) {
         m_pMainWnd->ShowWindow(SW_HIDE);
         m_pMainWnd->UpdateWindow();
-        char outputFile[260] = {};
+        // A Linux path may be longer than MAX_PATH; a cut one would name another file.
+        char outputFile[PATH_MAX] = {};
         GetPrivateProfileStringA("AutoSave", "OutputFile", "", outputFile, sizeof outputFile,
                                  g_szOptionIniPath);
         if (outputFile[0])

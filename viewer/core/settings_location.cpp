@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-char g_szOptionIniPath[260];
+char g_szOptionIniPath[PATH_MAX];
 
 namespace {
 

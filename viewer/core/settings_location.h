@@ -1,10 +1,13 @@
 // Where option.ini and the work folder lie, chosen once at start-up.
 #pragma once
 
+#include <climits>
 #include <string>
 
-// Full path of option.ini; set once by the application's constructor.
-extern char g_szOptionIniPath[260];
+// Full path of option.ini; set once by the application's constructor. Sized
+// for any Linux path: a program folder may lie deeper than MAX_PATH, and a
+// cut path would put the settings into another file.
+extern char g_szOptionIniPath[PATH_MAX];
 
 struct SettingsLocation {
     std::string optionIniPath;

@@ -125,5 +125,31 @@ TEST_F(ViewerIntakeTest, SecondStartAppendsItsJobBehindThePagesShown) {
     Stop(*viewer);
 }
 
+TEST_F(ViewerIntakeTest, HiddenAutoSaveCopyTakesAHandedOverJobAsFileNamesOnly) {
+    // No output file: the export never starts and the hidden copy keeps running.
+    WriteFile(m_viewer.programFolder() + "/option.ini", "[AutoSave]\nIsAutoSave=7\n");
+    ASSERT_TRUE(Print({"--pages-per-sheet", "1"}, InkedPages(2, "first")));
+    auto viewer = m_viewer.Start();
+    // Start-up has ended once its last position line is in the log.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return m_viewer.ReadLog().find("pellix_app.cpp:") != std::string::npos; }, 30s))
+        << m_viewer.ReadLog();
+    PageListSizes sizes = LastIntake(m_viewer.ReadLog());
+    EXPECT_EQ(sizes.names, 2);
+    EXPECT_EQ(sizes.entries, 0);
+    const std::string settings = ReadFile(m_viewer.programFolder() + "/option.ini");
+    EXPECT_NE(settings.find("IsAutoSave=1\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("OutputFile=\n"), std::string::npos) << settings;
+
+    ASSERT_TRUE(Print({"--pages-per-sheet", "1"}, InkedPages(3, "second")));
+    auto second = m_viewer.Start();
+    EXPECT_EQ(second->Wait(), 0);
+    sizes = LastIntake(m_viewer.ReadLog());
+    EXPECT_EQ(sizes.names, 5) << m_viewer.ReadLog();
+    EXPECT_EQ(sizes.entries, 0);
+    EXPECT_TRUE(viewer->Running());
+    Stop(*viewer);
+}
+
 } // namespace
 } // namespace orvella::test

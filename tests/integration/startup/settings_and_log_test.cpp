@@ -45,6 +45,35 @@ TEST(SettingsAndLog, WritableProgramFolderKeepsSettingsAndWorkBesideIt) {
     EXPECT_FALSE(fs::exists(viewer.root() / "Documents/Orvella_work"));
 }
 
+TEST(SettingsAndLog, DeepProgramFolderKeepsTheWholeSettingsPath) {
+    ViewerInstall viewer;
+    // The program's own path is the deep one; the short one links to it.
+    const fs::path deep =
+        fs::path(viewer.root().path()) / std::string(150, 'd') / std::string(150, 'e') / "program";
+    fs::create_directories(deep.parent_path());
+    fs::rename(viewer.programFolder(), deep);
+    fs::create_directory_symlink(deep, viewer.programFolder());
+    auto run = viewer.Start();
+    ASSERT_EQ(run->Wait(), 0);
+    EXPECT_NE(ReadFile(deep / "option.ini").find("IsAutoSave=0"), std::string::npos);
+    // Nothing written beside the folders on the way down.
+    for (const fs::path& folder : {deep.parent_path(), deep.parent_path().parent_path()})
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_TRUE(entry.is_directory()) << entry.path();
+}
+
+TEST(SettingsAndLog, AutoSaveKeepsALongOutputPathWhole) {
+    ViewerInstall viewer;
+    const std::string output = viewer.root() / (std::string(300, 'o') + ".tif");
+    WriteFile(viewer.programFolder() + "/option.ini",
+              "[AutoSave]\nIsAutoSave=1\nOutputFile=" + output + "\n");
+    auto run = viewer.Start();
+    ASSERT_EQ(run->Wait(), 0);
+    // Read and written back as it stands.
+    EXPECT_NE(ReadFile(viewer.programFolder() + "/option.ini").find("OutputFile=" + output + "\n"),
+              std::string::npos);
+}
+
 TEST(SettingsAndLog, ReadOnlyProgramFolderMovesSettingsToPersonalFolder) {
     for (bool fallbackExists : {false, true}) {
         SCOPED_TRACE(fallbackExists ? "fallback file exists" : "no fallback file");
