@@ -30,16 +30,12 @@ std::string WithSlash(std::string folder) {
     return folder;
 }
 
-std::string TempFolder() {
+// What a call fills in at most 255 characters, or "" when it fails or the
+// name does not fit.
+template <class Call> std::string FolderFrom(Call call) {
     char path[256] = {};
-    GetTempPathA(sizeof path - 1, path);
-    return WithSlash(path);
-}
-
-std::string SpoolFolder() {
-    char path[256] = {};
-    GetWindowsDirectoryA(path, sizeof path - 1);
-    return WithSlash(path) + "system32/spool/PRINTERS/";
+    const DWORD n = call(path, sizeof path - 1);
+    return n == 0 || n >= sizeof path - 1 ? std::string() : WithSlash(path);
 }
 
 // Windows 95, 98 and Me spool one temporary metafile per page; they are
@@ -84,6 +80,16 @@ std::string NewestFile(const std::vector<std::string>& files, int count) {
 }
 
 } // namespace
+
+std::string IntakeTempFolder() {
+    return FolderFrom([](LPSTR path, DWORD size) { return GetTempPathA(size, path); });
+}
+
+std::string IntakeSpoolFolder() {
+    const std::string windows =
+        FolderFrom([](LPSTR path, DWORD size) { return DWORD{GetWindowsDirectoryA(path, size)}; });
+    return windows.empty() ? windows : windows + "system32/spool/PRINTERS/";
+}
 
 BOOL IsWindowsNT() {
     return (GetVersion() & 0x80000000) == 0;
@@ -182,7 +188,7 @@ int ExtractSpoolFiles(BOOL freshStart, const std::string& workFolder,
                       std::vector<std::string>& pageFiles, int* reverseOrder, int* pagesPerSheet) {
     if (workFolder.empty())
         return 0;
-    const std::string temp = TempFolder();
+    const std::string temp = IntakeTempFolder();
     DeleteFiles(temp, "*.emf");
     DeleteFiles(temp, "*.spl");
     if (freshStart)
@@ -191,7 +197,7 @@ int ExtractSpoolFiles(BOOL freshStart, const std::string& workFolder,
         return CopyTemporaryPages(temp, workFolder, pageFiles);
 
     std::vector<std::string> spoolFiles;
-    ListFiles(SpoolFolder(), "*.SPL", spoolFiles);
+    ListFiles(IntakeSpoolFolder(), "*.SPL", spoolFiles);
     const int count = CheckAllSPLFiles(spoolFiles);
     *reverseOrder = 0;
     *pagesPerSheet = 0;

@@ -36,6 +36,12 @@ BOOL WaitForSpoolFile(const std::string& path);
 
 BOOL IsWindowsNT();
 
+// The temporary folder and the spool folder, with a trailing "/"; "" when
+// the system cannot name one in 255 characters, so that nothing is listed
+// or deleted in its place (an empty name would mean "/").
+std::string IntakeTempFolder();
+std::string IntakeSpoolFolder();
+
 // Whether the shadow file beside a spool file names the printer: its name
 // as a UTF-16 string of its own, as shadow files hold names.
 bool ShadowNamesPrinter(const std::string& spoolFile, const std::string& printer);

@@ -231,6 +231,19 @@ TEST_F(SpoolIntakeTest, SpoolFileStillWrittenIsLeftUntilItsJobIsComplete) {
     EXPECT_TRUE(m_boxes.calls().empty());
 }
 
+TEST_F(SpoolIntakeTest, FolderNamesTooLongGiveNoFolderRatherThanTheRoot) {
+    EXPECT_EQ(IntakeTempFolder(), std::string(m_root / "tmp") + "/");
+    EXPECT_EQ(IntakeSpoolFolder(), spool::SpoolFolder() + "/");
+    const std::string deep = m_root / (std::string(150, 'd') + "/" + std::string(150, 'e'));
+    const std::string root = getenv("ORVELLA_ROOT"), temp = getenv("TMP");
+    setenv("TMP", deep.c_str(), 1);
+    setenv("ORVELLA_ROOT", deep.c_str(), 1);
+    EXPECT_EQ(IntakeTempFolder(), "");
+    EXPECT_EQ(IntakeSpoolFolder(), "");
+    setenv("TMP", temp.c_str(), 1);
+    setenv("ORVELLA_ROOT", root.c_str(), 1);
+}
+
 TEST_F(SpoolIntakeTest, WindowsNinetyEightCopiesTheTemporaryPageFiles) {
     const std::string temp = m_root / "tmp";
     SetWindowsFamily(WindowsFamily::Win9x);
