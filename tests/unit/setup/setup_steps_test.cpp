@@ -1,9 +1,11 @@
-// setup's pure steps: the version-folder table, the edit of the pending
-// renames, and the device mode it hands the spooler.
+// setup's own steps: the version-folder table, the edit of the pending
+// renames, the device mode it hands the spooler, and starting the spooler.
 #include "platform/spooler/driver_devmode.h"
 #include "setup/install_printer.h"
 #include "setup/pending_renames.h"
+#include "setup/spooler_service.h"
 #include "setup/version_folder.h"
+#include "tests/support/temp_root.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -71,6 +73,17 @@ TEST(SetupStepsTest, DeviceModeHasTheFieldsSetupGives) {
     spool::DriverLayout layout = spool::ReadDriverLayout(bytes);
     EXPECT_FALSE(layout.reverse);
     EXPECT_EQ(layout.pagesPerSheetCode, 0);
+}
+
+// Started once on a fresh system, with its one line of output; a spooler
+// already running is left alone without a word.
+TEST(SetupStepsTest, SpoolerIsStartedOnlyWhenItIsNotRunning) {
+    test::TempRoot root;
+    for (const char* printed : {"StartService SUCCESS.\n", ""}) {
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(EnsureSpoolerRunning(), 1);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), printed);
+    }
 }
 
 } // namespace
