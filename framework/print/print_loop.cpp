@@ -1,7 +1,9 @@
+#include "framework/app/afx_message_box.h"
 #include "framework/app/win_app.h"
 #include "framework/gdi/dc.h"
 #include "framework/print/print_info.h"
 #include "framework/view/view.h"
+#include "platform/user/message_box.h"
 
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -23,24 +25,31 @@ void ApplySettings(QPrinter& printer) {
 
 // Begin, each page from..to on its own printer page, end. The printer's
 // drawing starts with the first page's first call, so a first page that
-// draws nothing makes no page of its own.
-void PrintPages(CView* view, CPrintInfo& info, QPrinter* printer) {
+// draws nothing makes no page of its own. FALSE when the printer refused
+// the job (an output file that cannot be written, for one); the pages
+// after the refusal are not drawn.
+BOOL PrintPages(CView* view, CPrintInfo& info, QPrinter* printer) {
     int width = printer->width();
     int height = printer->height();
-    CDeviceDC dc(printer, width, height, printer->resolution(), printer->resolution(), true);
-    if (!dc.GetSafeHdc())
-        return;
-    info.m_pPrinter = printer;
-    view->OnBeginPrinting(&dc, &info);
-    for (UINT page = info.GetFromPage(); page <= info.GetToPage(); ++page) {
-        if (page != info.GetFromPage())
-            printer->newPage();
-        info.m_nCurPage = page;
-        info.m_rectDraw = CRect{0, 0, width, height};
-        view->OnPrepareDC(&dc, &info);
-        view->OnPrint(&dc, &info);
+    {
+        CDeviceDC dc(printer, width, height, printer->resolution(), printer->resolution(), true);
+        if (!dc.GetSafeHdc())
+            return FALSE;
+        info.m_pPrinter = printer;
+        view->OnBeginPrinting(&dc, &info);
+        for (UINT page = info.GetFromPage(); page <= info.GetToPage(); ++page) {
+            if (page != info.GetFromPage())
+                printer->newPage();
+            info.m_nCurPage = page;
+            info.m_rectDraw = CRect{0, 0, width, height};
+            view->OnPrepareDC(&dc, &info);
+            view->OnPrint(&dc, &info);
+            if (printer->printerState() == QPrinter::Error)
+                break;
+        }
+        view->OnEndPrinting(&dc, &info);
     }
-    view->OnEndPrinting(&dc, &info);
+    return printer->printerState() != QPrinter::Error;
 }
 
 } // namespace
@@ -78,7 +87,9 @@ void CView::OnFilePrint() {
     info.m_pPrinter = &printer;
     if (!OnPreparePrinting(&info))
         return;
-    PrintPages(this, info, &printer);
+    if (!PrintPages(this, info, &printer))
+        AfxMessageBox("The document could not be printed: the printer did not accept the job.",
+                      MB_OK);
 }
 
 void CView::OnFilePrintPreview() {

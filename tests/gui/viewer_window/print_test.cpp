@@ -62,6 +62,22 @@ TEST_F(PrintTest, PrintsEverySheetOrTheChosenOnes) {
         EXPECT_EQ(range, std::make_pair(1, 3));
         EXPECT_EQ(PrintedPages(), c.pages) << c.from;
     }
+    EXPECT_TRUE(m_boxes->calls().empty());
+}
+
+TEST_F(PrintTest, AJobThePrinterRefusesIsReported) {
+    const std::string unwritable = Root() / "missing/printed.pdf";
+    App().m_pfnApplyPrinterSettings = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(unwritable));
+        return TRUE;
+    };
+    WithNextDialog([](QWidget* widget) { static_cast<QDialog*>(widget)->accept(); });
+    Run(ID_FILE_PRINT);
+    ASSERT_EQ(m_boxes->calls().size(), 1u);
+    EXPECT_EQ(m_boxes->calls()[0].text,
+              "The document could not be printed: the printer did not accept the job.");
+    EXPECT_EQ(m_boxes->calls()[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
 }
 
 TEST_F(PrintTest, CancelledDialogPrintsNothing) {
