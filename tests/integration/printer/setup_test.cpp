@@ -117,6 +117,7 @@ TEST_F(SetupTest, ConfigurationNamesThePrinterAndTheQuestion) {
         const char* config; // nullptr: no config.ini
         const char* printer;
         bool asked;
+        const char* locale = "LC_ALL=C";
     };
     const Case cases[] = {
         {nullptr, "Marrowin", true},
@@ -124,6 +125,8 @@ TEST_F(SetupTest, ConfigurationNamesThePrinterAndTheQuestion) {
         {"[installation]\nPrinterName=Orvella\nPromptForDefaultPrinter=no\n", "Orvella", false},
         {"[installation]\nPrinterName=Orvella\nPromptForDefaultPrinter=\n", "Orvella", false},
         {"[installation]\nPrinterName=Orvella\nPromptForDefaultPrinter=YES\n", "Orvella", true},
+        {nullptr, "Marrowin", false, "LC_ALL=ja_JP.UTF-8"}, // never asked on Japanese systems
+        {nullptr, "Marrowin", true, "LC_ALL=zh_CN.UTF-8"},
     };
     for (const Case& c : cases) {
         SetupFolderCopy copy;
@@ -131,7 +134,7 @@ TEST_F(SetupTest, ConfigurationNamesThePrinterAndTheQuestion) {
             copy.WriteConfig(c.config);
         else
             copy.Remove("config.ini");
-        ProgramRun run = copy.RunSetup();
+        ProgramRun run = copy.RunSetup({c.locale});
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(Printers(), std::vector<std::string>{c.printer}) << run.stderrText;
         EXPECT_EQ(BoxLines(run.stderrText, c.printer).size(), c.asked ? 1u : 0u) << run.stderrText;
