@@ -1,4 +1,5 @@
-// The framework's print-setup dialog: paper and orientation of a printer.
+// The framework's print-setup dialog: which printer, its paper and the
+// orientation.
 #pragma once
 
 #include "platform/base/wintypes.h"

@@ -8,8 +8,12 @@
 #include "viewer/core/settings_location.h"
 #include "viewer/res/command_ids.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <algorithm>
@@ -147,18 +151,57 @@ TEST_F(CupsPrintTest, NoDefaultPrinterAsksForThePrintSetupUnlessInAutoSave) {
         for (UINT id : {ID_PRINT_2_UP, ID_PRINT_4_UP}) {
             std::string shown;
             WithNextDialog([&](QWidget* dialog) {
-                shown = dialog ? dialog->metaObject()->className() : "nothing";
+                shown = dialog ? dialog->objectName().toStdString() : "nothing";
                 if (dialog)
                     dialog->close();
             });
             Run(id);
             // With no dialog open the look happens here.
             ProcessEvents();
-            EXPECT_EQ(shown, autoSave ? "nothing" : "QPageSetupDialog") << id;
+            EXPECT_EQ(shown, autoSave ? "nothing" : "printSetup") << id;
         }
         EXPECT_EQ(View()->m_nUpInOneSheet, 4) << "the layout changes all the same";
         EXPECT_TRUE(m_boxes->calls().empty());
     }
+}
+
+// The print setup is where a user without a default printer picks one: the
+// sheet then follows it, and the pages-per-sheet choices stop asking.
+TEST_F(CupsPrintTest, PrintSetupChoosesThePrinterItsPaperAndOrientation) {
+    AddQueue(false);
+    AddPages(5);
+    std::vector<std::string> offered;
+    WithNextDialog([&](QWidget* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        auto* printers = dialog->findChild<QComboBox*>("printer");
+        auto* papers = dialog->findChild<QComboBox*>("paper");
+        ASSERT_TRUE(printers && papers) << "no choice of printer and paper";
+        for (int i = 0; i < printers->count(); ++i)
+            offered.push_back(printers->itemText(i).toStdString());
+        printers->setCurrentText(kQueue);
+        EXPECT_EQ(papers->currentData().value<QPageSize>().id(), QPageSize::A4);
+        dialog->findChild<QRadioButton*>("landscape")->click();
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    Run(ID_FILE_PRINT_SETUP);
+    EXPECT_EQ(offered, Words{kQueue});
+    EXPECT_EQ(App().m_printerSettings.defaults().printerName, kQueue);
+    // The queue's printable area, turned.
+    EXPECT_EQ(App().m_nPaperWidth, 2900);
+    EXPECT_EQ(App().m_nPaperHeight, 2030);
+    EXPECT_EQ(App().m_strFormName, "A4");
+
+    std::string shown = "nothing";
+    WithNextDialog([&](QWidget* dialog) {
+        if (dialog) {
+            shown = dialog->objectName().toStdString();
+            dialog->close();
+        }
+    });
+    Run(ID_PRINT_4_UP);
+    ProcessEvents();
+    EXPECT_EQ(shown, "nothing");
+    EXPECT_LT(App().m_nPaperWidth, App().m_nPaperHeight) << "4 per sheet asks for portrait";
 }
 
 } // namespace
