@@ -3,6 +3,8 @@
 namespace orvella::ini {
 namespace {
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
@@ -57,7 +59,12 @@ bool LineCursor::Next(Line& line) {
         --line.end;
     m_pos = line.next;
 
-    std::string_view body = Trim(m_text.substr(line.begin, line.end - line.begin));
+    std::string_view raw = m_text.substr(line.begin, line.end - line.begin);
+    // Editors may start a UTF-8 file with a byte-order mark; it is not part
+    // of the first line, which is often the first section's header.
+    if (line.begin == 0 && raw.starts_with(kUtf8Mark))
+        raw.remove_prefix(kUtf8Mark.size());
+    std::string_view body = Trim(raw);
     if (body.empty())
         return true;
     if (body.front() == ';') {

@@ -36,6 +36,7 @@ TEST(ProfileRead, StringValuesFollowTheWindowsRules) {
         {"last line without a line end", "[S]\nk=v", "S", "k", "d", 64, "v"},
         {"empty value is not missing", "[S]\nk=\n", "S", "k", "d", 64, ""},
         {"UTF-8 passes through", "[Grüße]\nnäme=wert ü\n", "Grüße", "näme", "d", 64, "wert ü"},
+        {"UTF-8 mark before the first section", "\xEF\xBB\xBF[S]\nk=v\n", "S", "k", "d", 64, "v"},
         {"first section wins", "[S]\nk=1\n[T]\n[s]\nk=2\n", "S", "k", "d", 64, "1"},
         {"first key wins", "[S]\nk=1\nK=2\n", "S", "k", "d", 64, "1"},
         {"lines without '=' are skipped", "[S]\nnoise\nk=v\n", "S", "k", "d", 64, "v"},

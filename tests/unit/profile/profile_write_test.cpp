@@ -44,6 +44,8 @@ TEST(ProfileWrite, ChangesOnlyTheLineItMustAndKeepsTheRest) {
          "[A]\r\na=1\r\n\r\n[S]\r\nk=v\r\n"},
         {"no second blank line", "[A]\na=1\n\n", "S", "k", "v", "[A]\na=1\n\n[S]\nk=v\n"},
         {"empty file gets no blank line", "", "S", "k", "v", "[S]\nk=v\n"},
+        {"keeps a UTF-8 mark and writes into the section after it", "\xEF\xBB\xBF[S]\nk=1\n", "S",
+         "k", "2", "\xEF\xBB\xBF[S]\nk=2\n"},
         {"value stored as given", "", "S", "k", " \"q\" ", "[S]\nk= \"q\" \n"},
         {"empty value", "[S]\nk=1\n", "S", "k", "", "[S]\nk=\n"},
         {"deletes a key", "[S]\na=1\nk=2\nb=3\n[T]\nk=4\n", "S", "K", nullptr,
