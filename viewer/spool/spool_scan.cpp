@@ -65,15 +65,15 @@ long long FileTime(const std::string& path) {
     return std::max(ns(st.st_mtim), ns(st.st_atim));
 }
 
-// The newest of the first count files; "" when none counts.
-std::string NewestFile(const std::vector<std::string>& files, int count) {
+// The newest of the files, the earlier one on a tie; "" when none counts.
+std::string NewestFile(const std::vector<std::string>& files) {
     std::string newest;
     long long newestTime = -1;
-    for (int i = 0; i < count; ++i) {
-        long long t = FileTime(files[i]);
+    for (const std::string& file : files) {
+        long long t = FileTime(file);
         if (t > newestTime) {
             newestTime = t;
-            newest = files[i];
+            newest = file;
         }
     }
     return newest;
@@ -199,18 +199,21 @@ int ExtractSpoolFiles(BOOL freshStart, const std::string& workFolder,
     std::vector<std::string> spoolFiles;
     ListFiles(IntakeSpoolFolder(), "*.SPL", spoolFiles);
     const int count = CheckAllSPLFiles(spoolFiles);
+    // A job still being spooled is left to its own intake, layout and all.
+    std::vector<std::string> jobs, toSplit;
+    for (int i = 0; i < count; ++i) {
+        if (IsSpoolFileLoaded(FileStem(spoolFiles[i]), pageFiles)) {
+            jobs.push_back(spoolFiles[i]);
+        } else if (WaitForSpoolFile(spoolFiles[i])) {
+            jobs.push_back(spoolFiles[i]);
+            toSplit.push_back(spoolFiles[i]);
+        }
+    }
     *reverseOrder = 0;
     *pagesPerSheet = 0;
-    const std::string newest = NewestFile(spoolFiles, count);
+    const std::string newest = NewestFile(jobs);
     if (!newest.empty())
         ReadShadowFile(newest, reverseOrder, pagesPerSheet);
-    std::vector<std::string> toSplit;
-    for (int i = 0; i < count; ++i) {
-        if (IsSpoolFileLoaded(FileStem(spoolFiles[i]), pageFiles))
-            continue;
-        if (WaitForSpoolFile(spoolFiles[i]))
-            toSplit.push_back(spoolFiles[i]);
-    }
     for (const std::string& file : toSplit)
         SplitSpoolFile(file, workFolder, pageFiles);
     return count;

@@ -29,8 +29,8 @@ class SpoolIntakeTest : public SpoolerTest {
         fs::create_directories(m_root / "work");
         return m_root / "work";
     }
-    // A finished job of that many pages, laid out as asked.
-    DWORD PrintWith(int pages, bool reverse, int perSheet) {
+    // A job started with the printer's device mode, laid out as asked.
+    std::unique_ptr<EmfPrintJob> StartWith(bool reverse, int perSheet) {
         HANDLE h = Open("Orvella", PRINTER_ACCESS_USE);
         DWORD needed = 0;
         GetPrinterA(h, 2, nullptr, 0, &needed);
@@ -41,8 +41,11 @@ class SpoolIntakeTest : public SpoolerTest {
         std::vector<BYTE> devMode(reinterpret_cast<const BYTE*>(dm),
                                   reinterpret_cast<const BYTE*>(dm) + 156 + 708);
         spool::WriteDriverLayout(devMode, {reverse, spool::PagesPerSheetCode(perSheet)});
-        auto job =
-            EmfPrintJob::Start("Orvella", "doc", reinterpret_cast<DEVMODEA*>(devMode.data()));
+        return EmfPrintJob::Start("Orvella", "doc", reinterpret_cast<DEVMODEA*>(devMode.data()));
+    }
+    // A finished job of that many pages, laid out as asked.
+    DWORD PrintWith(int pages, bool reverse, int perSheet) {
+        auto job = StartWith(reverse, perSheet);
         for (int i = 0; i < pages; ++i) {
             std::string emf = MakeEmf(static_cast<unsigned>(i));
             job->AddPage(reinterpret_cast<const BYTE*>(emf.data()), emf.size());
@@ -189,12 +192,15 @@ TEST_F(SpoolIntakeTest, TwoPendingJobsAreSplitAndTheNewerOnesLayoutApplies) {
 
 TEST_F(SpoolIntakeTest, SpoolFileStillWrittenIsLeftUntilItsJobIsComplete) {
     Install();
+    const DWORD done = PrintWith(1, false, 2);
+    fs::last_write_time(spool::JobSpoolFile(done),
+                        fs::last_write_time(spool::JobSpoolFile(done)) - std::chrono::hours(1));
     int ready[2], go[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(go), 0);
     pid_t writer = fork();
     if (writer == 0) {
-        auto job = EmfPrintJob::Start("Orvella", "slow", nullptr);
+        auto job = StartWith(true, 4);
         for (unsigned page = 1; page <= 2; ++page) {
             std::string emf = MakeEmf(page);
             job->AddPage(reinterpret_cast<const BYTE*>(emf.data()), emf.size());
@@ -212,9 +218,11 @@ TEST_F(SpoolIntakeTest, SpoolFileStillWrittenIsLeftUntilItsJobIsComplete) {
     std::vector<std::string> pages;
     int reverse = 0, perSheet = 0;
     auto start = Clock::now();
-    EXPECT_EQ(ExtractSpoolFiles(TRUE, Work(), pages, &reverse, &perSheet), 1);
+    EXPECT_EQ(ExtractSpoolFiles(TRUE, Work(), pages, &reverse, &perSheet), 2);
     auto waited = Clock::now() - start;
-    EXPECT_TRUE(pages.empty());
+    EXPECT_EQ(pages.size(), 1u); // the finished job alone, with its own layout
+    EXPECT_EQ(reverse, 0);
+    EXPECT_EQ(perSheet, 2);
     EXPECT_TRUE(fs::exists(spool::JobSpoolFile(id))); // not cut off at its first page
 
     (void)!write(go[1], "g", 1);
@@ -224,7 +232,9 @@ TEST_F(SpoolIntakeTest, SpoolFileStillWrittenIsLeftUntilItsJobIsComplete) {
         close(fd);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ExtractSpoolFiles(FALSE, Work(), pages, &reverse, &perSheet), 1);
-    EXPECT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages.size(), 3u);
+    EXPECT_EQ(reverse, 1);
+    EXPECT_EQ(perSheet, 4);
     // One second for the size, then four seconds between five tries.
     EXPECT_GE(waited, std::chrono::milliseconds(4900));
     EXPECT_LT(waited, std::chrono::milliseconds(8000));
