@@ -127,6 +127,9 @@ TEST_F(SetupTest, ConfigurationNamesThePrinterAndTheQuestion) {
         {"[installation]\nPrinterName=Orvella\nPromptForDefaultPrinter=YES\n", "Orvella", true},
         {nullptr, "Marrowin", false, "LC_ALL=ja_JP.UTF-8"}, // never asked on Japanese systems
         {nullptr, "Marrowin", true, "LC_ALL=zh_CN.UTF-8"},
+        // Only the device mode cuts a long name, to 31 characters.
+        {"[installation]\nPrinterName=Orvella Printer With A Forty Chars Name!\n",
+         "Orvella Printer With A Forty Chars Name!", true},
     };
     for (const Case& c : cases) {
         SetupFolderCopy copy;
@@ -139,6 +142,17 @@ TEST_F(SetupTest, ConfigurationNamesThePrinterAndTheQuestion) {
         EXPECT_EQ(Printers(), std::vector<std::string>{c.printer}) << run.stderrText;
         EXPECT_EQ(BoxLines(run.stderrText, c.printer).size(), c.asked ? 1u : 0u) << run.stderrText;
         EXPECT_EQ(DefaultPrinter(), c.asked ? c.printer : "");
+        HANDLE h = nullptr;
+        ASSERT_TRUE(OpenPrinterA(c.printer, &h, nullptr));
+        DWORD needed = 0;
+        GetPrinterA(h, 2, nullptr, 0, &needed);
+        std::vector<BYTE> buffer(needed);
+        ASSERT_TRUE(GetPrinterA(h, 2, buffer.data(), needed, &needed));
+        ClosePrinter(h);
+        const auto* info = reinterpret_cast<PRINTER_INFO_2A*>(buffer.data());
+        EXPECT_STREQ(info->pDriverName, c.printer);
+        EXPECT_EQ(reinterpret_cast<const char*>(info->pDevMode->dmDeviceName),
+                  std::string(c.printer).substr(0, 31));
     }
 }
 
