@@ -28,6 +28,8 @@ const char kIntakeLine[] = "m_nGlobalEMFFileNameArray.size() = ";
 // A first copy kept alive by a document named on its command line, once its
 // start-up has finished and its window is registered.
 std::unique_ptr<ChildProcess> StartFirstCopy(const ViewerInstall& viewer) {
+    // An earlier copy's log would look like this start's.
+    fs::remove(viewer.logPath());
     auto first = viewer.Start({viewer.MakeDocument()});
     bool ready = WaitUntil(
         [&] {
@@ -62,6 +64,13 @@ TEST(SingleInstance, SecondStartReturnsAfterTheFirstTookTheJobIn) {
     EXPECT_EQ(first->Wait(), 0);
     EXPECT_FALSE(fs::exists(viewer.programFolder() + "/work/00001.emf"));
     EXPECT_TRUE(fs::exists(viewer.programFolder() + "/work/empty.emf"));
+
+    // With no copy left, the start count begins again: the next start stays.
+    auto next = StartFirstCopy(viewer);
+    EXPECT_EQ(viewer.ReadLog().find("CheckPreviousInstance: "), std::string::npos);
+    EXPECT_TRUE(next->Running());
+    next->Signal(SIGTERM);
+    EXPECT_EQ(next->Wait(), 0);
 }
 
 TEST(SingleInstance, ForeignMutexHolderMakesEveryStartASecondCopy) {
