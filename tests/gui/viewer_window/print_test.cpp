@@ -1,12 +1,15 @@
 // Printing and print preview run the view's preparation and print one
-// sheet per printed page.
+// sheet per printed page; the print setup sets up the printer.
+#include "framework/print/print_setup_dialog.h"
 #include "tests/gui/viewer_window/viewer_window.h"
 #include "viewer/res/command_ids.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <regex>
@@ -97,6 +100,26 @@ TEST_F(PrintTest, PreviewShowsThePrintedSheets) {
     });
     Run(ID_FILE_PRINT_PREVIEW);
     EXPECT_EQ(previewPages, 3);
+}
+
+// With no printer to choose the paper stays and the orientation is taken,
+// on OK only.
+TEST_F(PrintTest, PrintSetupWithoutAPrinterChoiceKeepsThePaper) {
+    for (bool ok : {false, true}) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        WithNextDialog([ok](QWidget* dialog) {
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<QRadioButton*>("landscape")->click();
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        });
+        EXPECT_EQ(DoPrintSetupDialog(printer), ok ? TRUE : FALSE);
+        EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Letter) << ok;
+        EXPECT_EQ(printer.pageLayout().orientation(),
+                  ok ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
 }
 
 } // namespace
