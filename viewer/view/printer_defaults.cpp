@@ -68,7 +68,10 @@ void ApplyPrinterDefaults(const PrinterDefaults& defaults, QPrinter& printer) {
 
 void TakePrinterDefaults(const QPrinter& printer, PrinterDefaults& defaults) {
     const QPageLayout layout = printer.pageLayout();
-    defaults.printerName = printer.printerName().toStdString();
+    // A job printed to a file names no printer: the settings keep theirs,
+    // and with it the orientation the next job asks for.
+    if (!printer.printerName().isEmpty())
+        defaults.printerName = printer.printerName().toStdString();
     defaults.pageSize = layout.pageSize();
     defaults.orientation = layout.orientation();
 }

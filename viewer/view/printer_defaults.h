@@ -27,7 +27,8 @@ BOOL GetPrinterDeviceDefaults(PrinterDefaults& defaults);
 // Points printer at the settings' printer, paper and orientation.
 void ApplyPrinterDefaults(const PrinterDefaults& defaults, QPrinter& printer);
 
-// The printer, paper and orientation printer is set to now.
+// The printer, paper and orientation printer is set to now; a printer that
+// writes a file leaves the settings' printer as it was.
 void TakePrinterDefaults(const QPrinter& printer, PrinterDefaults& defaults);
 
 // The printable area in whole millimetres with the orientation applied, and

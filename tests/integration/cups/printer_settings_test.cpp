@@ -171,6 +171,25 @@ TEST_F(PrinterSettingsTest, PrintSetupTakesTheChoiceOnlyOnOk) {
     }
 }
 
+// A job the print dialog sent to a file leaves the printer and the asked
+// orientation to the next job and to the sheet.
+TEST_F(PrinterSettingsTest, PrintingToAFileKeepsThePrinterAndItsOrientation) {
+    AddQueue("Office");
+    m_settings.SetOrientation(TRUE);
+    QPrinter toFile(QPrinter::HighResolution);
+    ASSERT_TRUE(m_settings.ApplyTo(toFile));
+    toFile.setOutputFileName(QString::fromStdString(m_root / "printed.pdf"));
+    m_settings.TakeFrom(toFile);
+    EXPECT_EQ(m_settings.defaults().printerName, "Office");
+
+    QPrinter next(QPrinter::HighResolution);
+    ASSERT_TRUE(m_settings.ApplyTo(next));
+    EXPECT_EQ(next.printerName(), "Office");
+    EXPECT_EQ(next.pageLayout().orientation(), QPageLayout::Landscape);
+    m_settings.ReadPaper();
+    EXPECT_TRUE(Wide());
+}
+
 // Landscape content reaches the PDF queue turned onto portrait paper.
 TEST_F(PrinterSettingsTest, APrintJobStartsFromTheSettings) {
     AddQueue("Office");
