@@ -42,7 +42,10 @@ void* AttachSharedSection(const char* name, size_t size) {
     auto hold = HoldSessionObject("section", name, HoldMode::CreateOrOpen, prepare);
     if (!hold)
         return nullptr;
-    void* base = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, hold->file->fd(), 0);
+    UniqueFd view = hold->file->OpenForMapping();
+    if (!view)
+        return nullptr;
+    void* base = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, view.get(), 0);
     if (base == MAP_FAILED) {
         SetLastErrorFromErrno();
         return nullptr;
