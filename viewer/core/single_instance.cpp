@@ -1,4 +1,5 @@
 #include "platform/kernel/last_error.h"
+#include "platform/process/tick_count.h"
 #include "platform/resources/resources.h"
 #include "platform/sync/named_mutex.h"
 #include "platform/sync/shared_section.h"
@@ -13,6 +14,12 @@
 namespace {
 
 const UINT kTitleStringId = 57344;
+
+// A first copy registers its window only after its own intake; a job handed
+// over before then would wait unseen in the queue until the exit purges it.
+constexpr DWORD kWindowWaitMs = 15000;
+constexpr DWORD kWindowPollMs = 200;
+bool g_reachedInstance = false;
 
 // Counts starts; shared by every running copy and zero when none runs.
 volatile LONG* StartCounter() {
@@ -30,8 +37,10 @@ BOOL CALLBACK EnumWindowsProc(HWND hwnd, LPARAM lParam) {
     char text[260] = {};
     GetWindowTextA(hwnd, text, sizeof text);
     WriteDebugLog("EnumWindowsProc: %s\n", text);
-    if (std::strstr(text, title))
+    if (std::strstr(text, title)) {
         SendMessageA(hwnd, WM_ACTIVATE_INSTANCE, 0, 0);
+        g_reachedInstance = true;
+    }
     return TRUE;
 }
 
@@ -52,7 +61,12 @@ BOOL CPellixApp::CheckPreviousInstance() {
     char title[264] = {};
     LoadStringA(orvella::GetResourceModule(), kTitleStringId, title, sizeof title);
     WriteDebugLog("CheckPreviousInstance: %s\n", title);
-    EnumWindows(EnumWindowsProc, reinterpret_cast<LPARAM>(title));
+    for (DWORD waited = 0;; waited += kWindowPollMs) {
+        EnumWindows(EnumWindowsProc, reinterpret_cast<LPARAM>(title));
+        if (g_reachedInstance || waited >= kWindowWaitMs)
+            break;
+        Sleep(kWindowPollMs);
+    }
     // A second copy ends here, with no clean-up of its own.
     std::fflush(nullptr);
     _exit(0);

@@ -78,11 +78,13 @@ TEST(SingleInstance, ForeignMutexHolderMakesEveryStartASecondCopy) {
     viewer.SetLogSwitch("Yes");
     HANDLE mutex = CreateMutexA(nullptr, FALSE, "Zandor Printer");
     ASSERT_NE(mutex, nullptr);
-    for (int i = 0; i < 2; ++i) {
-        auto run = viewer.Start({viewer.MakeDocument()});
-        ASSERT_EQ(run->Wait(), 0);
-        EXPECT_NE(viewer.ReadLog().find("CheckPreviousInstance: "), std::string::npos);
-    }
+    // With no window to hand over to, each start gives up waiting for one
+    // and ends, where a first copy would stay for its document.
+    auto one = viewer.Start({viewer.MakeDocument()});
+    auto two = viewer.Start({viewer.MakeDocument()});
+    EXPECT_EQ(one->Wait(), 0);
+    EXPECT_EQ(two->Wait(), 0);
+    EXPECT_NE(viewer.ReadLog().find("CheckPreviousInstance: "), std::string::npos);
     CloseHandle(mutex);
     // Once released, a start is a first copy again and stays.
     auto first = StartFirstCopy(viewer);
@@ -141,18 +143,26 @@ TEST(Language, JapaneseSystemsLoadTheLibraryAndOthersKeepTheProgramsStrings) {
                  {"zh_CN.UTF-8", true, "Orvella ビューア"},
                  {"ja_JP.UTF-8", false, "Orvella"},
                  {"de_DE.UTF-8", true, "Orvella"}};
+    // Each start a second copy, by a mutex held here in its own root, so it
+    // logs the title it looks for; with no window to reach, they wait together.
+    std::vector<std::unique_ptr<ViewerInstall>> viewers;
+    std::vector<orvella::UniqueHandle> mutexes;
+    std::vector<std::unique_ptr<ChildProcess>> runs;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.locale) + (c.withLibrary ? " with library" : " without"));
-        ViewerInstall viewer;
+        viewers.push_back(std::make_unique<ViewerInstall>());
+        ViewerInstall& viewer = *viewers.back();
+        mutexes.emplace_back(CreateMutexA(nullptr, FALSE, "Zandor Printer"));
         if (!c.withLibrary)
             fs::remove(viewer.programFolder() + "/yamatolang.dll");
         ASSERT_EQ(fs::exists(viewer.programFolder() + "/yamatolang.dll"), c.withLibrary);
         viewer.SetLogSwitch("Yes");
-        HANDLE mutex = CreateMutexA(nullptr, FALSE, "Zandor Printer");
-        auto run = viewer.Start({}, {std::string("LC_ALL=") + c.locale});
-        ASSERT_EQ(run->Wait(), 0);
-        CloseHandle(mutex);
-        std::string log = viewer.ReadLog();
+        runs.push_back(viewer.Start({}, {std::string("LC_ALL=") + c.locale}));
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.locale) + (c.withLibrary ? " with library" : " without"));
+        ASSERT_EQ(runs[i]->Wait(), 0);
+        std::string log = viewers[i]->ReadLog();
         EXPECT_NE(log.find(std::string("CheckPreviousInstance: ") + c.title + "\n"),
                   std::string::npos)
             << log;
@@ -160,6 +170,9 @@ TEST(Language, JapaneseSystemsLoadTheLibraryAndOthersKeepTheProgramsStrings) {
                   c.withLibrary && std::string(c.title) != "Orvella")
             << log;
     }
+    // Each root gives back the one made before it.
+    while (!viewers.empty())
+        viewers.pop_back();
 }
 
 } // namespace
