@@ -2,11 +2,16 @@
 
 #include "platform/kernel/file_ops.h"
 #include "platform/kernel/locations.h"
+#include "platform/profile/profile.h"
 #include "platform/registry/registry.h"
 
 #include <cstdio>
 
 char g_szOptionIniPath[PATH_MAX];
+
+bool IsAutoSaveMode() {
+    return GetPrivateProfileIntA("AutoSave", "IsAutoSave", 0, g_szOptionIniPath) != 0;
+}
 
 namespace {
 

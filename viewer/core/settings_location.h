@@ -9,6 +9,10 @@
 // cut path would put the settings into another file.
 extern char g_szOptionIniPath[PATH_MAX];
 
+// "IsAutoSave" of option.ini: another program drives the viewer and no one
+// is there to answer a box or a dialog.
+bool IsAutoSaveMode();
+
 struct SettingsLocation {
     std::string optionIniPath;
     std::string workFolder;

@@ -1,4 +1,3 @@
-#include "platform/profile/profile.h"
 #include "viewer/core/debug_log.h"
 #include "viewer/core/pellix_app.h"
 #include "viewer/core/settings_location.h"
@@ -28,7 +27,7 @@ void CPellixApp::LoadSpooledPages(BOOL freshStart) {
         ClearPageEntries();
     }
     ApplyDriverLayout(names, start, end, reverseOrder, pagesPerSheet);
-    if (GetPrivateProfileIntA("AutoSave", "IsAutoSave", 0, g_szOptionIniPath) == 0)
+    if (!IsAutoSaveMode())
         LoadPageEntries(start, end);
     UpdateLandscapePages();
     WriteDebugLog("%s:%d,m_nGlobalEMFFileNameArray.size() = %d\n", __FILE__, __LINE__,

@@ -130,7 +130,7 @@ BOOL DeletePrinterJobs(const char*) {
                       "DeletePrinterJobs:SetPrinter(hPrinter, 0, NULL, PRINTER_CONTROL_PURGE), "
                       "GetLastError() = %d",
                       static_cast<int>(GetLastError()));
-        MessageBoxA(SpoolMessageOwner(), text, nullptr, MB_OK);
+        SpoolMessageBox(text, nullptr, MB_OK);
     }
     QueueRead q;
     if (!ReadQueue(printer.handle, q, [](Step) { return FALSE; }))

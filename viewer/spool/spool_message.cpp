@@ -3,6 +3,8 @@
 #include "framework/app/win_app.h"
 #include "framework/window/wnd.h"
 #include "platform/user/message_box.h"
+#include "viewer/core/debug_log.h"
+#include "viewer/core/settings_location.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -18,5 +20,13 @@ void ShowSpoolMessage(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    MessageBoxA(SpoolMessageOwner(), text, nullptr, MB_ICONINFORMATION);
+    SpoolMessageBox(text, nullptr, MB_ICONINFORMATION);
+}
+
+int SpoolMessageBox(const char* text, const char* caption, UINT type) {
+    if (IsAutoSaveMode()) {
+        WriteDebugLog("%s\n", text);
+        return IDOK;
+    }
+    return MessageBoxA(SpoolMessageOwner(), text, caption, type);
 }

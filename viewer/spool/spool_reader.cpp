@@ -115,7 +115,7 @@ class SpoolBytes {
             return false;
         m_buffer = static_cast<BYTE*>(std::malloc(static_cast<size_t>(length)));
         if (!m_buffer) {
-            MessageBoxA(SpoolMessageOwner(), "Can not malloc memory.", "Error", MB_OK);
+            SpoolMessageBox("Can not malloc memory.", "Error", MB_OK);
             return false;
         }
         m_size = std::fread(m_buffer, 1, static_cast<size_t>(length), f.get());

@@ -1,6 +1,5 @@
 #include "viewer/view/printer_settings.h"
 
-#include "platform/profile/profile.h"
 #include "viewer/core/pellix_app.h"
 #include "viewer/core/settings_location.h"
 #include "viewer/view/sheet_layout.h"
@@ -13,11 +12,6 @@ namespace {
 // A4 portrait, for a printer that reports no printable area.
 constexpr int kA4Width = 2100;
 constexpr int kA4Height = 2970;
-
-// In auto-save mode no one is there to answer a dialog.
-bool IsAutoSaveMode() {
-    return GetPrivateProfileIntA("AutoSave", "IsAutoSave", 0, g_szOptionIniPath) != 0;
-}
 
 } // namespace
 

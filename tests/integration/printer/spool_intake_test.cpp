@@ -9,6 +9,7 @@
 #include "tests/integration/printer/setup_folder_copy.h"
 #include "tests/unit/spooler/spooler_fixture.h"
 #include "tests/unit/spooler/test_emf.h"
+#include "viewer/core/settings_location.h"
 #include "viewer/spool/print_jobs.h"
 #include "viewer/spool/spool_scan.h"
 
@@ -74,6 +75,21 @@ TEST_F(SpoolIntakeTest, PrinterNotInstalled) {
     ASSERT_EQ(m_boxes.calls().size(), 3u);
     EXPECT_EQ(m_boxes.calls()[2].text,
               "CheckAllSPLFiles:GetAllPrinterJobs failed, File number = 2");
+}
+
+// Another program drives the viewer in auto-save mode: a box would stop it.
+TEST_F(SpoolIntakeTest, AutoSaveModeKeepsTheIntakeSilent) {
+    const std::string settings = m_root / "option.ini";
+    WriteFile(settings, "[AutoSave]\nIsAutoSave=1\n");
+    const std::string saved = g_szOptionIniPath;
+    std::snprintf(g_szOptionIniPath, sizeof g_szOptionIniPath, "%s", settings.c_str());
+    std::vector<DWORD> jobs;
+    int keep = 0;
+    EXPECT_FALSE(GetAllPrinterJobs(jobs, &keep));
+    std::vector<std::string> files{"00001.SPL"};
+    EXPECT_EQ(CheckAllSPLFiles(files), 0);
+    EXPECT_TRUE(m_boxes.calls().empty());
+    std::snprintf(g_szOptionIniPath, sizeof g_szOptionIniPath, "%s", saved.c_str());
 }
 
 TEST_F(SpoolIntakeTest, JobsAreListedWithTheKeepFlagAndDeletedAtExit) {
