@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -21,6 +22,9 @@ namespace {
 // scaled up: the shading is smooth, and a page-sized triangle at printer
 // resolution would need gigabytes.
 constexpr double kMaxShadedPixels = 1 << 22;
+// Pixels one call may shade one by one; the triangles beyond take the mean
+// of their corners, so a record of many large triangles cannot stall playback.
+constexpr double kShadingBudget = 1 << 24;
 
 struct Corner {
     QPointF at;
@@ -43,9 +47,20 @@ QRect PaintableArea(QPainter& painter) {
     return area;
 }
 
+void FlatTriangle(QPainter& painter, const Corner (&c)[3]) {
+    int channel[3];
+    for (int k = 0; k < 3; ++k)
+        channel[k] =
+            std::clamp(int(std::lround((c[0].rgb[k] + c[1].rgb[k] + c[2].rgb[k]) / 3)), 0, 255);
+    QPainterPath path;
+    path.addPolygon(QPolygonF({c[0].at, c[1].at, c[2].at}));
+    painter.fillPath(path, QColor(channel[0], channel[1], channel[2]));
+}
+
 // Each colour interpolated across the triangle from its corners; pixels
-// whose centre lies inside or on an edge are painted.
-void ShadeTriangle(QPainter& painter, const Corner (&c)[3], const QRect& area) {
+// whose centre lies inside or on an edge are painted. Takes what it shades
+// from budget.
+void ShadeTriangle(QPainter& painter, const Corner (&c)[3], const QRect& area, double& budget) {
     const QPointF &a = c[0].at, &b = c[1].at, &d = c[2].at;
     const double det = (b.y() - d.y()) * (a.x() - d.x()) + (d.x() - b.x()) * (a.y() - d.y());
     if (!std::isfinite(det) || std::abs(det) < 1e-12)
@@ -55,6 +70,11 @@ void ShadeTriangle(QPainter& painter, const Corner (&c)[3], const QRect& area) {
         return;
     const double full = double(pixels.width()) * pixels.height();
     const double scale = full > kMaxShadedPixels ? std::sqrt(kMaxShadedPixels / full) : 1.0;
+    if (std::min(full, kMaxShadedPixels) > budget) {
+        FlatTriangle(painter, c);
+        return;
+    }
+    budget -= std::min(full, kMaxShadedPixels);
     const int width = std::max(1, int(std::ceil(pixels.width() * scale)));
     const int height = std::max(1, int(std::ceil(pixels.height() * scale)));
     const double stepX = double(pixels.width()) / width, stepY = double(pixels.height()) / height;
@@ -62,23 +82,30 @@ void ShadeTriangle(QPainter& painter, const Corner (&c)[3], const QRect& area) {
     if (image.isNull())
         return;
     image.fill(Qt::transparent);
+    // The weights of a and b, and each channel, change by a constant step
+    // from one pixel to the next.
+    const double l0x = (b.y() - d.y()) / det * stepX, l1x = (d.y() - a.y()) / det * stepX;
+    double chanX[3];
+    for (int k = 0; k < 3; ++k)
+        chanX[k] = l0x * (c[0].rgb[k] - c[2].rgb[k]) + l1x * (c[1].rgb[k] - c[2].rgb[k]);
     const double edge = -1e-9;
     for (int row = 0; row < height; ++row) {
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(row));
-        const double y = pixels.top() + (row + 0.5) * stepY;
+        const double x = pixels.left() + 0.5 * stepX, y = pixels.top() + (row + 0.5) * stepY;
+        double l0 = ((b.y() - d.y()) * (x - d.x()) + (d.x() - b.x()) * (y - d.y())) / det;
+        double l1 = ((d.y() - a.y()) * (x - d.x()) + (a.x() - d.x()) * (y - d.y())) / det;
+        double chan[3];
+        for (int k = 0; k < 3; ++k)
+            chan[k] = l0 * (c[0].rgb[k] - c[2].rgb[k]) + l1 * (c[1].rgb[k] - c[2].rgb[k]) +
+                      c[2].rgb[k] + 0.5;
         for (int col = 0; col < width; ++col) {
-            const double x = pixels.left() + (col + 0.5) * stepX;
-            const double l0 = ((b.y() - d.y()) * (x - d.x()) + (d.x() - b.x()) * (y - d.y())) / det;
-            const double l1 = ((d.y() - a.y()) * (x - d.x()) + (a.x() - d.x()) * (y - d.y())) / det;
-            const double l2 = 1.0 - l0 - l1;
-            if (l0 < edge || l1 < edge || l2 < edge)
-                continue;
-            int channel[3];
+            if (l0 >= edge && l1 >= edge && 1.0 - l0 - l1 >= edge)
+                out[col] = qRgb(std::clamp(int(chan[0]), 0, 255), std::clamp(int(chan[1]), 0, 255),
+                                std::clamp(int(chan[2]), 0, 255));
+            l0 += l0x;
+            l1 += l1x;
             for (int k = 0; k < 3; ++k)
-                channel[k] = std::clamp(
-                    int(std::lround(l0 * c[0].rgb[k] + l1 * c[1].rgb[k] + l2 * c[2].rgb[k])), 0,
-                    255);
-            out[col] = qRgb(channel[0], channel[1], channel[2]);
+                chan[k] += chanX[k];
         }
     }
     if (scale == 1.0)
@@ -134,12 +161,13 @@ BOOL GradientFill(HDC hdc, const TRIVERTEX* vertices, ULONG nVertex, const void*
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     const QRect area = PaintableArea(*painter);
+    double budget = kShadingBudget;
     for (std::size_t at = 0; at < indices.size(); at += corners) {
         if (mode == GRADIENT_FILL_TRIANGLE) {
             const Corner c[3] = {CornerOf(used[indices[at]], toDevice),
                                  CornerOf(used[indices[at + 1]], toDevice),
                                  CornerOf(used[indices[at + 2]], toDevice)};
-            ShadeTriangle(*painter, c, area);
+            ShadeTriangle(*painter, c, area, budget);
         } else {
             ShadeRect(*painter, used[indices[at]], used[indices[at + 1]],
                       mode == GRADIENT_FILL_RECT_H, toDevice);

@@ -3,6 +3,7 @@
 #include "tests/unit/gdi/canvas.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -35,6 +36,24 @@ TEST(GradientFill, TrianglesBlendTheirCornersAndKeepToTheClip) {
     // Painted: pixels whose centre is on or inside the long edge, x + y <= 63.
     EXPECT_EQ(c.Count(kWhite, 0, 0, 64, 48), 48 * 64 - (48 * 64 - 47 * 48 / 2));
     EXPECT_EQ(c.Count(kWhite, 0, 48, 64, 64), 64 * 16) << "below the clip";
+}
+
+// Shading goes pixel by pixel up to a budget per call; the triangles beyond
+// it take the mean of their corners, so a record cannot stall playback.
+TEST(GradientFill, TrianglesBeyondTheShadingBudgetTakeTheirMeanColour) {
+    Canvas c(512, 512);
+    const TRIVERTEX v[3] = {Vertex(0, 0, 255, 0, 0), Vertex(1024, 0, 0, 255, 0),
+                            Vertex(0, 1024, 0, 0, 255)};
+    // Each covers the whole canvas: 64 fill the budget of 2^24 pixels.
+    std::vector<GRADIENT_TRIANGLE> mesh(65, GRADIENT_TRIANGLE{0, 1, 2});
+    ASSERT_TRUE(
+        GradientFill(c.dc(), v, 3, mesh.data(), ULONG(mesh.size()), GRADIENT_FILL_TRIANGLE));
+    ExpectNear(c.At(0, 0), 85, 85, 85);
+    ExpectNear(c.At(500, 300), 85, 85, 85);
+    mesh.pop_back();
+    ASSERT_TRUE(
+        GradientFill(c.dc(), v, 3, mesh.data(), ULONG(mesh.size()), GRADIENT_FILL_TRIANGLE));
+    ExpectNear(c.At(0, 0), 255, 0, 0);
 }
 
 TEST(GradientFill, RectanglesRunAcrossOrDown) {
