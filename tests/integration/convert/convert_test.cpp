@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -208,6 +209,38 @@ TEST_F(ConvertCommand, EachFailureHasItsLineAndTheRestIsWritten) {
             "orvella-convert: " + twin + ": another input is written to " + folder + "/a.bmp"}));
     EXPECT_TRUE(Exists(folder + "/a.bmp"));
     EXPECT_FALSE(Exists(folder + "/missing.bmp"));
+}
+
+TEST_F(ConvertCommand, AnInputIsNeverReplaced) {
+    const std::string a = Page("a.emf"), folder = root / "pages";
+    const std::string original = ReadFile(a);
+    mkdir(folder.c_str(), 0700);
+    // An EMF page named as the output another input of the run is given.
+    const std::string named = folder + "/b.bmp";
+    ASSERT_EQ(link(a.c_str(), (root / "b.emf").c_str()), 0);
+    orvella::test::WriteFile(named, original);
+    struct Case {
+        std::vector<std::string> args;
+        std::string input, output;
+    } cases[] = {
+        {{a, "-o", a}, a, a},
+        {{a, "-o", root / "b.emf"}, a, root / "b.emf"}, // the same file by another name
+        {{named, "-o", folder}, named, named},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.args), 1);
+        EXPECT_EQ(errors, std::vector<std::string>{"orvella-convert: " + c.input + ": " + c.output +
+                                                   " is an input and is not replaced"});
+    }
+    EXPECT_EQ(ReadFile(a), original);
+    EXPECT_EQ(ReadFile(named), original);
+}
+
+TEST_F(ConvertCommand, AnOutputEndingInASlashIsAFolder) {
+    const std::string a = Page("a.emf"), folder = root / "new";
+    EXPECT_EQ(Run({a, "-o", folder + "/"}), 0);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(HeadersOf(folder + "/a.bmp").info.biBitCount, 24);
 }
 
 TEST_F(ConvertCommand, UsageErrorsAndHelp) {
