@@ -142,7 +142,9 @@ TEST_F(BmpFiles, PixelsAtEveryDepthMethodAndGrey) {
         {0, 4, 1, qRgb(128, 128, 128), black},
         {1, 24, 0, red, qRgb(1, 1, 2)},
         {1, 32, 0, red, qRgb(1, 1, 2)},
+        {1, 16, 0, red, black},
         {1, 8, 0, red, black},
+        {1, 4, 0, red, black},
         {1, 1, 0, black, black},
         {1, 24, 1, grey85, qRgb(1, 1, 1)},
     };
