@@ -10,6 +10,8 @@
 #include "platform/gdi/saturate.h"
 #include "platform/kernel/last_error.h"
 
+#include <cstring>
+
 using namespace orvella::gdi;
 namespace dib = orvella::dib;
 
@@ -111,6 +113,10 @@ BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, i
         used = &source;
     }
     QImage maskPart = bits->LogicalImage().copy(xMask, yMask, width, height);
+    if (dc->recorder) {
+        dc->recorder->AddBounds(dc->ToDevice().mapRect(LogicalRect(x, y, width, height)));
+        dc->recorder->MaskBlt(LogicalRect(x, y, width, height), rop4, used, maskPart);
+    }
     return BlitToContext(*dc, LogicalRect(x, y, width, height), used, fore, &maskPart, back);
 }
 
@@ -125,8 +131,13 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int 
     BlitSource source;
     if (!SourceFromContext(*from, xSrc, ySrc, widthSrc, heightSrc, source))
         return Invalid();
-    source.image = KeyOut(source.image, transparent);
     source.monoFromContext = false;
+    if (dc->recorder) {
+        dc->recorder->AddBounds(dc->ToDevice().mapRect(LogicalRect(x, y, width, height)));
+        dc->recorder->Blt(LogicalRect(x, y, width, height), transparent, &source,
+                          EMR_TRANSPARENTBLT);
+    }
+    source.image = KeyOut(source.image, transparent);
     return BlitToContext(*dc, LogicalRect(x, y, width, height), &source, SRCCOPY);
 }
 
@@ -153,6 +164,12 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
         part.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
         source.image = surface->bottomUp ? part.mirrored(false, true) : part;
         source.rect = QRectF(0, 0, part.width(), part.height());
+    }
+    if (dc->recorder) {
+        DWORD packed;
+        std::memcpy(&packed, &blend, sizeof packed);
+        dc->recorder->AddBounds(dc->ToDevice().mapRect(LogicalRect(x, y, width, height)));
+        dc->recorder->Blt(LogicalRect(x, y, width, height), packed, &source, EMR_ALPHABLEND);
     }
     QPainter* painter = dc->Painter();
     if (!painter)

@@ -36,20 +36,31 @@ bool DecodeRecordDib(const emf::Record& r, DWORD offBmi, DWORD cbBmi, DWORD offB
     return true;
 }
 
-// A blit of record pixels, recorded again on a metafile context.
-PlayResult Blit(const PlayTarget& t, const QRectF& dest, const BlitSource* source, DWORD rop,
-                double opacity = 1.0) {
+// A blit of record pixels, recorded again on a metafile context as the
+// record had it: a key colour or blend function in rop for those types.
+PlayResult Blit(const PlayTarget& t, const QRectF& dest, BlitSource source, DWORD type, DWORD rop) {
     auto dc = FindDC(t.hdc);
     if (!dc)
         return PlayResult::Failed;
+    const BlitSource* given = source.image.isNull() ? nullptr : &source;
     if (dc->recorder) {
         dc->recorder->AddBounds(dc->ToDevice().mapRect(dest));
-        dc->recorder->Blt(dest, rop, source);
+        dc->recorder->Blt(dest, rop, given, type == EMR_STRETCHBLT ? EMR_BITBLT : type);
+    }
+    double opacity = 1.0;
+    if (type == EMR_TRANSPARENTBLT) {
+        source.image = KeyOut(source.image, rop);
+        rop = SRCCOPY;
+    } else if (type == EMR_ALPHABLEND) {
+        BLENDFUNCTION blend;
+        std::memcpy(&blend, &rop, sizeof blend);
+        opacity = blend.SourceConstantAlpha / 255.0;
+        rop = SRCCOPY;
     }
     QPainter* painter = dc->Painter();
     if (painter)
         painter->setOpacity(opacity);
-    BOOL ok = BlitToContext(*dc, dest, source, rop);
+    BOOL ok = BlitToContext(*dc, dest, given ? &source : nullptr, rop);
     if (painter)
         painter->setOpacity(1.0);
     return Result(ok);
@@ -102,7 +113,7 @@ PlayResult BitBltRecord(const PlayTarget& t, const emf::Record& r) {
     if (b.cbBmiSrc == 0) {
         if (r.Type() != EMR_BITBLT && r.Type() != EMR_STRETCHBLT)
             return PlayResult::Failed;
-        return Blit(t, dest, nullptr, b.dwRop);
+        return Blit(t, dest, {}, r.Type(), b.dwRop);
     }
     bool alpha = r.Type() == EMR_ALPHABLEND;
     BLENDFUNCTION blend{};
@@ -119,13 +130,7 @@ PlayResult BitBltRecord(const PlayTarget& t, const emf::Record& r) {
         r.Type() == EMR_BITBLT ? QSizeF(b.cxDest, b.cyDest) : QSizeF(rec.cxSrc, rec.cySrc);
     source.rect = x.mapRect(QRectF(QPointF(b.xSrc, b.ySrc), size));
     source.bkColor = b.crBkColorSrc;
-    if (r.Type() == EMR_TRANSPARENTBLT) {
-        source.image = KeyOut(source.image, b.dwRop);
-        return Blit(t, dest, &source, SRCCOPY);
-    }
-    if (alpha)
-        return Blit(t, dest, &source, SRCCOPY, blend.SourceConstantAlpha / 255.0);
-    return Blit(t, dest, &source, b.dwRop);
+    return Blit(t, dest, std::move(source), r.Type(), b.dwRop);
 }
 
 PlayResult MaskBltRecord(const PlayTarget& t, const emf::Record& r) {
@@ -150,10 +155,14 @@ PlayResult MaskBltRecord(const PlayTarget& t, const emf::Record& r) {
     if (!rec.cbBmiMask ||
         !DecodeRecordDib(r, rec.offBmiMask, rec.cbBmiMask, rec.offBitsMask, rec.cbBitsMask,
                          rec.iUsageMask, dib::AlphaUse::Opaque, mask))
-        return Blit(t, dest, hasSource ? &source : nullptr, b.dwRop & 0x00FFFFFF);
+        return Blit(t, dest, hasSource ? source : BlitSource{}, EMR_BITBLT, b.dwRop & 0x00FFFFFF);
     QImage monoMask = MonoMask(mask.image.copy(rec.xMask, rec.yMask, b.cxDest, b.cyDest));
     DWORD fore = b.dwRop & 0x00FFFFFF;
     DWORD back = ((b.dwRop >> 8) & 0x00FF0000) | 0x0000AA29;
+    if (dc->recorder) {
+        dc->recorder->AddBounds(dc->ToDevice().mapRect(dest));
+        dc->recorder->MaskBlt(dest, b.dwRop, hasSource ? &source : nullptr, monoMask);
+    }
     return Result(BlitToContext(*dc, dest, hasSource ? &source : nullptr, fore, &monoMask, back));
 }
 

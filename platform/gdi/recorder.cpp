@@ -1,6 +1,7 @@
 #include "platform/gdi/recorder.h"
 
 #include "platform/dib/dib_encode.h"
+#include "platform/gdi/bitblt.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/device_context.h"
@@ -39,7 +40,8 @@ XFORM XformOf(const QTransform& t) {
             float(t.m22()), float(t.dx()),  float(t.dy())};
 }
 
-// A picture as a 24-bit DIB: header, then bottom-up rows.
+// A picture as a DIB: header, then bottom-up rows. At 32 bits a picture
+// with alpha keeps it, premultiplied.
 bool EncodeDib(const QImage& picture, int bitCount, std::vector<BYTE>& header,
                std::vector<BYTE>& bits) {
     BITMAPINFOHEADER bih{};
@@ -63,8 +65,10 @@ bool EncodeDib(const QImage& picture, int bitCount, std::vector<BYTE>& header,
     bits.assign(bih.biSizeImage, 0);
     dib::EncodeTarget target;
     target.bitCount = bitCount;
-    QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    return dib::EncodeDibRows(rgb, target, 0, picture.height(), bits) == picture.height();
+    QImage pixels = bitCount == 32 && picture.hasAlphaChannel()
+                        ? picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                        : picture.convertToFormat(QImage::Format_RGB32);
+    return dib::EncodeDibRows(pixels, target, 0, picture.height(), bits) == picture.height();
 }
 
 } // namespace
@@ -344,39 +348,49 @@ void Recorder::RegionDraw(DWORD type, const QRegion& region, const Brush* brush,
     }
 }
 
-void Recorder::Blt(const QRectF& requested, DWORD rop, const BlitSource* given) {
+bool Recorder::FillBlt(const QRectF& requested, const BlitSource* given, int bitCount,
+                       EMRSTRETCHBLT& rec, std::vector<BYTE>& header, std::vector<BYTE>& bits) {
     QRectF dest = requested;
     BlitSource fitted;
     const BlitSource* source = nullptr;
     if (given && !given->image.isNull()) {
         fitted = *given;
         if (!FitSourceToImage(fitted, dest))
-            return;
+            return false;
         source = &fitted;
     }
-    EMRSTRETCHBLT rec{};
     EMRBITBLT& b = rec.blt;
     b.xDest = RoundSat(dest.x());
     b.yDest = RoundSat(dest.y());
     b.cxDest = RoundSat(dest.width());
     b.cyDest = RoundSat(dest.height());
-    b.dwRop = rop;
     b.xformSrc = {1, 0, 0, 1, 0, 0};
+    if (!source)
+        return true;
+    QImage picture = source->image.copy(AlignedRect(source->rect));
+    if (source->monoFromContext)
+        picture.setColorTable(
+            {ColorOf(m_dc.state.textColor).rgb(), ColorOf(m_dc.state.bkColor).rgb()});
+    if (!EncodeDib(picture, bitCount, header, bits))
+        return false;
+    b.crBkColorSrc = source->bkColor;
+    b.iUsageSrc = DIB_RGB_COLORS;
+    rec.cxSrc = picture.width();
+    rec.cySrc = picture.height();
+    return true;
+}
+
+void Recorder::Blt(const QRectF& requested, DWORD rop, const BlitSource* source, DWORD type) {
+    EMRSTRETCHBLT rec{};
     std::vector<BYTE> header, bits;
-    if (source && !source->image.isNull()) {
-        QImage picture = source->image.copy(AlignedRect(source->rect));
-        if (source->monoFromContext)
-            picture.setColorTable(
-                {ColorOf(m_dc.state.textColor).rgb(), ColorOf(m_dc.state.bkColor).rgb()});
-        if (!EncodeDib(picture, 24, header, bits))
-            return;
-        b.crBkColorSrc = source->bkColor;
-        b.iUsageSrc = DIB_RGB_COLORS;
-        rec.cxSrc = picture.width();
-        rec.cySrc = picture.height();
-    }
-    bool stretch = !header.empty() && (rec.cxSrc != b.cxDest || rec.cySrc != b.cyDest);
-    DWORD fixed = stretch ? sizeof(EMRSTRETCHBLT) : sizeof(EMRBITBLT);
+    bool keepsAlpha = type == EMR_ALPHABLEND && (rop & (DWORD(AC_SRC_ALPHA) << 24));
+    if (!FillBlt(requested, source, keepsAlpha ? 32 : 24, rec, header, bits))
+        return;
+    EMRBITBLT& b = rec.blt;
+    b.dwRop = rop;
+    if (type == EMR_BITBLT && !header.empty() && (rec.cxSrc != b.cxDest || rec.cySrc != b.cyDest))
+        type = EMR_STRETCHBLT;
+    DWORD fixed = type == EMR_BITBLT ? sizeof(EMRBITBLT) : sizeof(EMRSTRETCHBLT);
     if (!header.empty()) {
         b.offBmiSrc = fixed;
         b.cbBmiSrc = static_cast<DWORD>(header.size());
@@ -385,7 +399,35 @@ void Recorder::Blt(const QRectF& requested, DWORD rop, const BlitSource* given) 
     }
     std::span<const BYTE> body(reinterpret_cast<const BYTE*>(&rec) + sizeof(EMR),
                                fixed - sizeof(EMR));
-    Append(stretch ? EMR_STRETCHBLT : EMR_BITBLT, {body, AsBytes(header), AsBytes(bits)});
+    Append(type, {body, AsBytes(header), AsBytes(bits)});
+}
+
+void Recorder::MaskBlt(const QRectF& requested, DWORD rop4, const BlitSource* source,
+                       const QImage& mask) {
+    EMRSTRETCHBLT fitted{};
+    std::vector<BYTE> header, bits, maskHeader, maskBits;
+    if (!FillBlt(requested, source, 24, fitted, header, bits) ||
+        !EncodeDib(mask, 1, maskHeader, maskBits))
+        return;
+    EMRMASKBLT rec{};
+    rec.blt = fitted.blt;
+    rec.blt.dwRop = rop4;
+    DWORD at = sizeof rec;
+    if (!header.empty()) {
+        rec.blt.offBmiSrc = at;
+        rec.blt.cbBmiSrc = static_cast<DWORD>(header.size());
+        rec.blt.offBitsSrc = at + rec.blt.cbBmiSrc;
+        rec.blt.cbBitsSrc = static_cast<DWORD>(bits.size());
+        at = rec.blt.offBitsSrc + rec.blt.cbBitsSrc;
+    }
+    rec.iUsageMask = DIB_RGB_COLORS;
+    rec.offBmiMask = at;
+    rec.cbBmiMask = static_cast<DWORD>(maskHeader.size());
+    rec.offBitsMask = at + rec.cbBmiMask;
+    rec.cbBitsMask = static_cast<DWORD>(maskBits.size());
+    Append(EMR_MASKBLT,
+           {std::span(reinterpret_cast<const BYTE*>(&rec) + sizeof(EMR), sizeof rec - sizeof(EMR)),
+            AsBytes(header), AsBytes(bits), AsBytes(maskHeader), AsBytes(maskBits)});
 }
 
 void Recorder::PlgBlt(const PlacedPicture& placed) {

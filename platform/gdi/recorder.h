@@ -61,8 +61,12 @@ class Recorder {
     // After the context's clip changed by the call described.
     void ClipRegion(const QRegion* region, int mode);
     void RegionDraw(DWORD type, const QRegion& region, const Brush* brush, QSize stroke);
-    // A block transfer; source pixels are stored as a 24-bit DIB.
-    void Blt(const QRectF& dest, DWORD rop, const BlitSource* source);
+    // A block transfer; source pixels are stored as a 24-bit DIB. type may
+    // also be EMR_TRANSPARENTBLT or EMR_ALPHABLEND, whose rop holds the key
+    // colour or the blend function (a source with alpha is kept at 32 bits).
+    void Blt(const QRectF& dest, DWORD rop, const BlitSource* source, DWORD type = EMR_BITBLT);
+    // mask is 1-bit, as large as dest, and chooses between rop4's two operations.
+    void MaskBlt(const QRectF& dest, DWORD rop4, const BlitSource* source, const QImage& mask);
     // The picture and its mask as DIBs, placed on its three corners.
     void PlgBlt(const PlacedPicture& placed);
     void FloodFill(POINT at, COLORREF color, UINT mode);
@@ -90,6 +94,10 @@ class Recorder {
     // placement in a world transform of their own.
     template <class T>
     void AppendDib(DWORD type, T rec, std::span<const BYTE> header, std::span<const BYTE> bits);
+    // The destination, source placement and source DIB of a block transfer,
+    // cut to the source's pixels; false when nothing is left.
+    bool FillBlt(const QRectF& dest, const BlitSource* source, int bitCount, EMRSTRETCHBLT& rec,
+                 std::vector<BYTE>& header, std::vector<BYTE>& bits);
     bool Placing() const;
     void SyncPlacement();
     DWORD HandleFor(GdiObject& object);

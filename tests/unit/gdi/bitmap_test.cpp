@@ -11,6 +11,7 @@
 #include "platform/kernel/handles.h"
 
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -292,6 +293,101 @@ TEST(MaskBlt, TheMaskChoosesBetweenTheTwoOperations) {
     EXPECT_EQ(c.At(1, 1), RGB(255, 0, 0));
     EXPECT_EQ(c.At(2, 0), RGB(255, 255, 255));
     EXPECT_EQ(c.At(3, 1), RGB(255, 255, 255));
+    DeleteObject(mask);
+}
+
+} // namespace
+
+namespace {
+
+// A 32-bit top-down source: red on the left, blue on the right, and in its
+// bottom half the same colours at half alpha, premultiplied.
+struct AlphaSource {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    AlphaSource() {
+        BITMAPINFO info = Info(32, -32, 32);
+        void* bits = nullptr;
+        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        auto* p = static_cast<DWORD*>(bits);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                p[y * 32 + x] = y < 16   ? (x < 16 ? 0xFFFF0000u : 0xFF0000FFu)
+                                : x < 16 ? 0x80800000u
+                                         : 0x80000080u;
+        old = SelectObject(dc, bitmap);
+    }
+    ~AlphaSource() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+};
+
+TEST(Blits, KeyedMaskedAndBlendedCopiesAreRecordedAndPlayBackAlike) {
+    AlphaSource source;
+    HBITMAP mask = CreateBitmap(32, 32, 1, 1, nullptr);
+    HDC maskDc = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldMask = SelectObject(maskDc, mask);
+    PatBlt(maskDc, 0, 0, 8, 32, WHITENESS);
+    SelectObject(maskDc, oldMask);
+    DeleteDC(maskDc);
+    const struct {
+        const char* name;
+        std::function<BOOL(HDC)> blit;
+        COLORREF inside; // at (45, 45), within the top-left quarter of the copy
+    } cases[] = {
+        {"MaskBlt",
+         [&](HDC dc) {
+             return MaskBlt(dc, 40, 40, 32, 32, source.dc, 0, 0, mask, 0, 0,
+                            MAKEROP4(SRCCOPY, BLACKNESS));
+         },
+         kRed},
+        {"TransparentBlt",
+         [&](HDC dc) {
+             return TransparentBlt(dc, 40, 40, 64, 64, source.dc, 0, 0, 32, 32, RGB(0, 0, 255));
+         },
+         kRed},
+        {"AlphaBlend constant",
+         [&](HDC dc) {
+             return AlphaBlend(dc, 40, 40, 32, 32, source.dc, 0, 0, 32, 32,
+                               BLENDFUNCTION{AC_SRC_OVER, 0, 128, 0});
+         },
+         RGB(255, 127, 127)},
+        {"AlphaBlend per pixel",
+         [&](HDC dc) {
+             return AlphaBlend(dc, 40, 40, 32, 32, source.dc, 0, 0, 32, 32,
+                               BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+         },
+         kRed},
+    };
+    for (const auto& c : cases) {
+        auto out = orvella::test::DrawAndPlay(216, [&](HDC dc) {
+            SelectObject(dc, GetStockObject(WHITE_BRUSH));
+            PatBlt(dc, 0, 0, 216, 216, PATCOPY);
+            EXPECT_TRUE(c.blit(dc)) << c.name;
+        });
+        ASSERT_FALSE(out.played.isNull()) << c.name;
+        EXPECT_TRUE(out.played == out.drawn) << c.name;
+        // Played into a second metafile first, as sheets are composed.
+        auto composed = orvella::test::DrawAndPlay(216, [&](HDC dc) {
+            RECT frame{0, 0, 216 * 50800 / 1920, 216 * 28600 / 1080};
+            HDC page = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+            SelectObject(page, GetStockObject(WHITE_BRUSH));
+            PatBlt(page, 0, 0, 216, 216, PATCOPY);
+            c.blit(page);
+            HENHMETAFILE emf = CloseEnhMetaFile(page);
+            RECT all{0, 0, 216, 216};
+            EXPECT_TRUE(PlayEnhMetaFile(dc, emf, &all)) << c.name;
+            DeleteEnhMetaFile(emf);
+        });
+        EXPECT_TRUE(composed.played == out.drawn) << c.name;
+        QRgb inside = out.drawn.pixel(45, 45);
+        EXPECT_NEAR(qRed(inside), GetRValue(c.inside), 2) << c.name;
+        EXPECT_NEAR(qGreen(inside), GetGValue(c.inside), 2) << c.name;
+        EXPECT_NEAR(qBlue(inside), GetBValue(c.inside), 2) << c.name;
+    }
     DeleteObject(mask);
 }
 
