@@ -329,10 +329,12 @@ int DrawTextWide(HDC hdc, std::u16string text, LPRECT rect, UINT format) {
         return CeilSat(total);
     }
     double top = r.top;
-    if (format & DT_SINGLELINE) {
+    // A line placed low answers with its bottom edge, counted from the top.
+    bool placedLow = (format & DT_SINGLELINE) && (format & (DT_BOTTOM | DT_VCENTER));
+    if (placedLow) {
         if (format & DT_BOTTOM)
             top = r.bottom - lineHeight;
-        else if (format & DT_VCENTER)
+        else
             top = r.top + (r.bottom - r.top - lineHeight) / 2;
     }
     UINT oldAlign = SetTextAlign(hdc, TA_LEFT | TA_TOP);
@@ -348,7 +350,7 @@ int DrawTextWide(HDC hdc, std::u16string text, LPRECT rect, UINT format) {
         top += lineHeight;
     }
     SetTextAlign(hdc, oldAlign);
-    return RoundSat(total);
+    return placedLow ? CeilSat(top - r.top) : CeilSat(total);
 }
 
 std::size_t Length(const char* text, int count) {

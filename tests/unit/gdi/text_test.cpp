@@ -168,12 +168,19 @@ TEST_F(TextTest, DrawTextPlacesASingleLineInItsRectangle) {
     int height = DrawTextA(canvas.dc(), "&Page 7", -1, &calc, DT_SINGLELINE | DT_CALCRECT);
     EXPECT_NEAR(height, 23, 2);
     EXPECT_EQ(canvas.Count(RGB(255, 255, 255)), 300 * 100);
-    DrawTextA(canvas.dc(), "&Page 7", -1, &r, DT_SINGLELINE | DT_CENTER | DT_BOTTOM);
+    // Placed low, the answer is the line's bottom edge counted from the top.
+    EXPECT_EQ(DrawTextA(canvas.dc(), "&Page 7", -1, &r, DT_SINGLELINE | DT_CENTER | DT_BOTTOM),
+              100);
     Ink ink = InkOf(canvas, 300, 100);
     EXPECT_NEAR((ink.left + ink.right) / 2.0, 150, 3);
     EXPECT_GT(ink.top, 70);
     // The prefix mark is not drawn: it would add a whole character.
     EXPECT_NEAR(ink.right - ink.left, calc.right - calc.left, 7);
+    Canvas other(300, 100);
+    Select(other.dc(), -20);
+    EXPECT_NEAR(DrawTextA(other.dc(), "Page", -1, &r, DT_SINGLELINE | DT_VCENTER),
+                (100 - height) / 2 + height, 1);
+    EXPECT_EQ(DrawTextA(other.dc(), "Page", -1, &r, DT_SINGLELINE), height);
 }
 
 } // namespace
