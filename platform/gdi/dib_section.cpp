@@ -189,6 +189,14 @@ int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, void* bits, BITMAPIN
     if (h.biCompression == BI_BITFIELDS) {
         DWORD masks[3];
         std::memcpy(masks, info->bmiColors, sizeof masks);
+        if (!masks[0] && !masks[1] && !masks[2]) {
+            // None asked for: 5-6-5 or 8-8-8, handed back so the bits can be read.
+            const bool narrow = bitCount == 16;
+            masks[0] = narrow ? 0xF800u : 0x00FF0000u;
+            masks[1] = narrow ? 0x07E0u : 0x0000FF00u;
+            masks[2] = narrow ? 0x001Fu : 0x000000FFu;
+            std::memcpy(info->bmiColors, masks, sizeof masks);
+        }
         target.compression = BI_BITFIELDS;
         target.masks = {masks[0], masks[1], masks[2], 0};
     }

@@ -152,6 +152,36 @@ TEST(GetDIBits, ConvertsToEveryDepthWithItsColourTable) {
     }
 }
 
+TEST(GetDIBits, BitFieldsWithoutMasksHandBackTheMasksUsed) {
+    Canvas c(2, 1);
+    SetPixel(c.dc(), 0, 0, RGB(255, 0, 0));
+    SetPixel(c.dc(), 1, 0, RGB(0, 0, 255));
+    HBITMAP bitmap = static_cast<HBITMAP>(GetCurrentObject(c.dc(), OBJ_BITMAP));
+    const struct {
+        int depth;
+        DWORD red, green, blue;
+    } cases[] = {{16, 0xF800, 0x07E0, 0x001F}, {32, 0xFF0000, 0xFF00, 0xFF}};
+    for (const auto& k : cases) {
+        struct {
+            BITMAPINFOHEADER header;
+            DWORD masks[3];
+        } info{};
+        info.header = Info(2, 1, k.depth).bmiHeader;
+        info.header.biCompression = BI_BITFIELDS;
+        DWORD bits[2] = {};
+        ASSERT_EQ(GetDIBits(c.dc(), bitmap, 0, 1, bits, reinterpret_cast<BITMAPINFO*>(&info),
+                            DIB_RGB_COLORS),
+                  1);
+        EXPECT_EQ(info.masks[0], k.red) << k.depth;
+        EXPECT_EQ(info.masks[1], k.green) << k.depth;
+        EXPECT_EQ(info.masks[2], k.blue) << k.depth;
+        DWORD first = k.depth == 16 ? bits[0] & 0xFFFF : bits[0];
+        DWORD second = k.depth == 16 ? bits[0] >> 16 : bits[1];
+        EXPECT_EQ(first, k.red) << k.depth;
+        EXPECT_EQ(second, k.blue) << k.depth;
+    }
+}
+
 TEST(BitBlt, CommonAndTernaryOperationsMatchTheirBooleanFunctions) {
     const DWORD rops[] = {SRCCOPY,    SRCPAINT,    SRCAND,     SRCINVERT,  SRCERASE,
                           NOTSRCCOPY, NOTSRCERASE, MERGECOPY,  MERGEPAINT, PATCOPY,
