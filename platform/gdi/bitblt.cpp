@@ -43,7 +43,7 @@ BOOL FromContext(HDC dest, QRectF target, HDC src, int xSrc, int ySrc, int wSrc,
         used = &source;
     }
     if (dc->recorder) {
-        dc->recorder->AddBounds(dc->ToDevice().mapRect(target));
+        dc->recorder->AddArea(dc->ToDevice().mapRect(target));
         dc->recorder->Blt(target, rop, used);
     }
     return BlitToContext(*dc, target, used, rop);
@@ -114,7 +114,7 @@ BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, i
     }
     QImage maskPart = bits->LogicalImage().copy(xMask, yMask, width, height);
     if (dc->recorder) {
-        dc->recorder->AddBounds(dc->ToDevice().mapRect(LogicalRect(x, y, width, height)));
+        dc->recorder->AddArea(dc->ToDevice().mapRect(LogicalRect(x, y, width, height)));
         dc->recorder->MaskBlt(LogicalRect(x, y, width, height), rop4, used, maskPart);
     }
     return BlitToContext(*dc, LogicalRect(x, y, width, height), used, fore, &maskPart, back);
@@ -133,7 +133,7 @@ BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int 
         return Invalid();
     source.monoFromContext = false;
     if (dc->recorder) {
-        dc->recorder->AddBounds(dc->ToDevice().mapRect(LogicalRect(x, y, width, height)));
+        dc->recorder->AddArea(dc->ToDevice().mapRect(LogicalRect(x, y, width, height)));
         dc->recorder->Blt(LogicalRect(x, y, width, height), transparent, &source,
                           EMR_TRANSPARENTBLT);
     }
@@ -168,7 +168,7 @@ BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
     if (dc->recorder) {
         DWORD packed;
         std::memcpy(&packed, &blend, sizeof packed);
-        dc->recorder->AddBounds(dc->ToDevice().mapRect(LogicalRect(x, y, width, height)));
+        dc->recorder->AddArea(dc->ToDevice().mapRect(LogicalRect(x, y, width, height)));
         dc->recorder->Blt(LogicalRect(x, y, width, height), packed, &source, EMR_ALPHABLEND);
     }
     QPainter* painter = dc->Painter();
@@ -216,7 +216,7 @@ int orvella::gdi::StretchDibChecked(HDC hdc, int xDest, int yDest, int widthDest
         fixed.dwRop = rop;
         fixed.cxDest = widthDest;
         fixed.cyDest = heightDest;
-        dc->recorder->AddBounds(
+        dc->recorder->AddArea(
             dc->ToDevice().mapRect(LogicalRect(xDest, yDest, widthDest, heightDest)));
         dc->recorder->DibBits(fixed, info.header, data);
     }
@@ -288,6 +288,8 @@ int orvella::gdi::SetDibitsChecked(HDC hdc, int xDest, int yDest, DWORD width, D
         fixed.iUsageSrc = usage;
         fixed.iStartScan = startScan;
         fixed.cScans = available;
+        dc->recorder->AddArea(dc->ToDevice().mapRect(
+            LogicalRect(xDest, yDest, static_cast<int>(width), static_cast<int>(height))));
         dc->recorder->SetDibBits(fixed, info.header, data);
     }
     BlitSource source;

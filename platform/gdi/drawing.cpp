@@ -478,7 +478,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     if (dc->recorder) {
         dc->recorder->Pixel(x, y, color);
         QPointF d = dc->ToDevice().map(QPointF(x, y));
-        dc->recorder->AddBounds(QRectF(d, QSizeF(1, 1)));
+        dc->recorder->AddArea(QRectF(d, QSizeF(1, 1)));
     }
     QPoint device;
     if (!DevicePixel(*dc, x, y, device))

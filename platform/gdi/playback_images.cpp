@@ -44,7 +44,7 @@ PlayResult Blit(const PlayTarget& t, const QRectF& dest, BlitSource source, DWOR
         return PlayResult::Failed;
     const BlitSource* given = source.image.isNull() ? nullptr : &source;
     if (dc->recorder) {
-        dc->recorder->AddBounds(dc->ToDevice().mapRect(dest));
+        dc->recorder->AddArea(dc->ToDevice().mapRect(dest));
         dc->recorder->Blt(dest, rop, given, type == EMR_STRETCHBLT ? EMR_BITBLT : type);
     }
     double opacity = 1.0;
@@ -160,7 +160,7 @@ PlayResult MaskBltRecord(const PlayTarget& t, const emf::Record& r) {
     DWORD fore = b.dwRop & 0x00FFFFFF;
     DWORD back = ((b.dwRop >> 8) & 0x00FF0000) | 0x0000AA29;
     if (dc->recorder) {
-        dc->recorder->AddBounds(dc->ToDevice().mapRect(dest));
+        dc->recorder->AddArea(dc->ToDevice().mapRect(dest));
         dc->recorder->MaskBlt(dest, b.dwRop, hasSource ? &source : nullptr, monoMask);
     }
     return Result(BlitToContext(*dc, dest, hasSource ? &source : nullptr, fore, &monoMask, back));

@@ -447,7 +447,7 @@ void Recorder::PlgBlt(const PlacedPicture& placed) {
         (!placed.mask.isNull() && !EncodeDib(placed.mask, 1, maskHeader, maskBits)))
         return;
     QRectF box = (placed.toLogical * m_dc.ToDevice()).mapRect(QRectF(picture.rect()));
-    AddBounds(box);
+    AddArea(box);
     QRect bounds = AlignedRect(box);
     rec.rclBounds = {bounds.left(), bounds.top(), bounds.right(), bounds.bottom()};
     // Both headers are multiples of four bytes long, as are DIB rows.
@@ -533,6 +533,14 @@ void Recorder::Text(POINT at, UINT options, const RECT* rect, std::span<const WC
 void Recorder::Comment(std::span<const BYTE> data) {
     DWORD size = static_cast<DWORD>(data.size());
     Append(EMR_GDICOMMENT, {AsBytes(size), data});
+}
+
+void Recorder::AddArea(const QRectF& device) {
+    QRectF r = device.normalized();
+    if (r.isEmpty())
+        return;
+    AddBounds(QRectF(r.topLeft(), QPointF(std::max(r.left(), r.right() - 1),
+                                          std::max(r.top(), r.bottom() - 1))));
 }
 
 void Recorder::AddBounds(const QRectF& device) {

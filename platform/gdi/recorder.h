@@ -80,8 +80,11 @@ class Recorder {
     void Text(POINT at, UINT options, const RECT* rect, std::span<const WCHAR> text,
               std::span<const INT> dx, FLOAT exScale, FLOAT eyScale);
     void Comment(std::span<const BYTE> data);
-    // Adds device pixels of the reference to the bounds.
+    // Adds device pixels of the reference to the bounds, the last pixel
+    // named by the rectangle's right and bottom edges.
     void AddBounds(const QRectF& device);
+    // The same for an area whose right and bottom edges lie past its pixels.
+    void AddArea(const QRectF& device);
     void Forget(const GdiObject* object);
     HENHMETAFILE Close();
 

@@ -157,8 +157,11 @@ BOOL TextRun(HDC hdc, int x, int y, UINT options, const RECT* rect, std::u16stri
     QPointF offset = AlignOffset(s.textAlign, font, run.width);
     QTransform local = QTransform().translate(origin.x(), origin.y()).rotate(frame.angle);
     QRectF cell(offset.x(), offset.y() - font.ascent, run.width, font.ascent + font.descent);
-    if (dc->recorder)
+    if (dc->recorder) {
         dc->recorder->AddBounds(local.mapRect(cell));
+        if (rect && (options & ETO_OPAQUE))
+            dc->recorder->AddArea(LogicalToDeviceRect(*dc, *rect));
+    }
     if (updateCp && (s.textAlign & TA_CENTER) != TA_CENTER) {
         // Left-aligned text moves the position past its end, right-aligned to its start.
         bool ok = false;

@@ -5,6 +5,7 @@
 #include "platform/gdi/emf_decoder.h"
 
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -83,6 +84,55 @@ TEST(Metafile, RecordedFileOpensWithItsHeaderAndCopies) {
         EXPECT_TRUE(DeleteEnhMetaFile(m));
     EXPECT_FALSE(DeleteEnhMetaFile(copy));
     EXPECT_EQ(GetEnhMetaFileHeader(copy, sizeof h, &h), 0u);
+}
+
+TEST(Metafile, BoundsTakeWhatEachCallCovers) {
+    const struct {
+        const char* name;
+        std::function<void(HDC)> draw;
+        RECTL bounds;
+    } cases[] = {
+        {"opaque box without text",
+         [](HDC dc) {
+             RECT r{10, 20, 50, 60};
+             ExtTextOutW(dc, 10, 20, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+         },
+         {10, 20, 49, 59}},
+        {"masked copy",
+         [](HDC dc) {
+             HDC source = CreateCompatibleDC(nullptr);
+             HBITMAP picture = CreateBitmap(8, 8, 1, 32, nullptr);
+             HBITMAP mask = CreateBitmap(8, 8, 1, 1, nullptr);
+             HGDIOBJ old = SelectObject(source, picture);
+             MaskBlt(dc, 30, 40, 8, 8, source, 0, 0, mask, 0, 0, MAKEROP4(SRCCOPY, ROP_NOP));
+             SelectObject(source, old);
+             DeleteDC(source);
+             DeleteObject(picture);
+             DeleteObject(mask);
+         },
+         {30, 40, 37, 47}},
+        {"one pixel", [](HDC dc) { SetPixelV(dc, 7, 9, RGB(1, 2, 3)); }, {7, 9, 7, 9}},
+        {"DIB rows",
+         [](HDC dc) {
+             BITMAPINFO info{};
+             info.bmiHeader = {sizeof(BITMAPINFOHEADER), 4, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+             const BYTE bits[24] = {};
+             SetDIBitsToDevice(dc, 20, 30, 4, 2, 0, 0, 0, 2, bits, &info, DIB_RGB_COLORS);
+         },
+         {20, 30, 23, 31}},
+    };
+    for (const auto& c : cases) {
+        HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+        c.draw(dc);
+        HENHMETAFILE emf = CloseEnhMetaFile(dc);
+        ENHMETAHEADER h{};
+        ASSERT_EQ(GetEnhMetaFileHeader(emf, sizeof h, &h), sizeof h) << c.name;
+        EXPECT_EQ(h.rclBounds.left, c.bounds.left) << c.name;
+        EXPECT_EQ(h.rclBounds.top, c.bounds.top) << c.name;
+        EXPECT_EQ(h.rclBounds.right, c.bounds.right) << c.name;
+        EXPECT_EQ(h.rclBounds.bottom, c.bounds.bottom) << c.name;
+        DeleteEnhMetaFile(emf);
+    }
 }
 
 // The description's characters as the header records them.
