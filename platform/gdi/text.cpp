@@ -105,6 +105,25 @@ Run Layout(const DeviceContext& dc, const MatchedFont& font, const TextFrame& fr
     return run;
 }
 
+// The run's advances in logical units, rounded where they add up so that
+// the sum keeps the run's width; none when glyphs and characters differ.
+// Character extra has no record of its own, so a recording carries it so.
+std::vector<INT> LogicalAdvances(const Run& run, const MatchedFont& font, const TextFrame& frame,
+                                 std::size_t characters) {
+    std::vector<INT> advances;
+    if (static_cast<std::size_t>(run.glyphs.size()) != characters)
+        return advances;
+    int previous = 0;
+    for (qsizetype i = 0; i < run.glyphs.size(); ++i) {
+        double end =
+            i + 1 < run.glyphs.size() ? run.positions[i + 1].x() * font.stretch : run.width;
+        int rounded = RoundSat(end / frame.xscale);
+        advances.push_back(rounded - previous);
+        previous = rounded;
+    }
+    return advances;
+}
+
 QPointF AlignOffset(UINT align, const MatchedFont& font, double width) {
     double x = 0;
     if ((align & TA_CENTER) == TA_CENTER)
@@ -138,20 +157,22 @@ BOOL TextRun(HDC hdc, int x, int y, UINT options, const RECT* rect, std::u16stri
     bool glyphIndex = (options & ETO_GLYPH_INDEX) != 0;
     bool updateCp = (s.textAlign & TA_UPDATECP) != 0;
     QPointF reference = updateCp ? s.position : QPointF(x, y);
-    if (dc->recorder) {
-        std::vector<INT> spacing;
-        if (dx)
-            spacing.assign(dx, dx + text.size() * (pdy ? 2 : 1));
-        POINT at{RoundSat(reference.x()), RoundSat(reference.y())};
-        dc->recorder->Text(at, options, rect,
-                           std::span(reinterpret_cast<const WCHAR*>(text.data()), text.size()),
-                           spacing, 1.0f, 1.0f);
-    }
     TextFrame frame = FrameFor(*dc);
     const MatchedFont& font = CachedFont(s.font->lf, frame.yscale, dc->antialias);
     Run run = text.empty() || !font.raw.isValid()
                   ? Run{}
                   : Layout(*dc, font, frame, text, dx, pdy, glyphIndex);
+    if (dc->recorder) {
+        std::vector<INT> spacing;
+        if (dx)
+            spacing.assign(dx, dx + text.size() * (pdy ? 2 : 1));
+        else if (s.charExtra != 0)
+            spacing = LogicalAdvances(run, font, frame, text.size());
+        POINT at{RoundSat(reference.x()), RoundSat(reference.y())};
+        dc->recorder->Text(at, options, rect,
+                           std::span(reinterpret_cast<const WCHAR*>(text.data()), text.size()),
+                           spacing, 1.0f, 1.0f);
+    }
     QTransform t = dc->ToDevice();
     QPointF origin = t.map(reference);
     QPointF offset = AlignOffset(s.textAlign, font, run.width);

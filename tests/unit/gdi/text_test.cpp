@@ -221,6 +221,36 @@ TEST_F(TextTest, BottomUpSectionsShowTextUpright) {
     }
 }
 
+TEST_F(TextTest, ARecordingKeepsTheCharacterExtra) {
+    auto inkSpan = [](const QImage& image) {
+        int left = image.width(), right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return std::pair(left, right);
+    };
+    int widths[2] = {};
+    for (int extra : {0, 10}) {
+        auto out = orvella::test::DrawAndPlay(216, [&](HDC dc) {
+            HFONT font = Select(dc, -16);
+            SetTextCharacterExtra(dc, extra);
+            TextOutA(dc, 10, 100, "spaced", 6);
+            SelectObject(dc, GetStockObject(SYSTEM_FONT));
+            DeleteObject(font);
+            fonts.pop_back();
+        });
+        ASSERT_FALSE(out.played.isNull());
+        auto drawn = inkSpan(out.drawn), played = inkSpan(out.played);
+        EXPECT_NEAR(played.first, drawn.first, 1) << extra;
+        EXPECT_NEAR(played.second, drawn.second, 1) << extra;
+        widths[extra ? 1 : 0] = drawn.second - drawn.first;
+    }
+    EXPECT_NEAR(widths[1] - widths[0], 50, 2); // five gaps of ten units
+}
+
 TEST_F(TextTest, PolyTextOutDrawsEachStringAsExtTextOutWould) {
     const INT dx[] = {30, 30, 30};
     const WCHAR wide[] = {'A', 'b', 'c'};
