@@ -264,7 +264,8 @@ DWORD Recorder::HandleFor(GdiObject& object) {
     } else if (auto* brush = dynamic_cast<Brush*>(&object)) {
         if (!brush->packedDib.empty() || !brush->pattern.isNull()) {
             std::vector<BYTE> header, bits;
-            DWORD type = EMR_CREATEDIBPATTERNBRUSHPT;
+            // A 1-bit pattern in text and background colours stays one when played again.
+            DWORD type = brush->monoPattern ? EMR_CREATEMONOBRUSH : EMR_CREATEDIBPATTERNBRUSHPT;
             if (!brush->packedDib.empty()) {
                 header.assign(brush->packedDib.begin(),
                               brush->packedDib.begin() + brush->dibHeaderBytes);
@@ -272,8 +273,6 @@ DWORD Recorder::HandleFor(GdiObject& object) {
                             brush->packedDib.end());
             } else {
                 EncodeDib(brush->pattern, brush->monoPattern ? 1 : 24, header, bits);
-                if (brush->monoPattern)
-                    type = EMR_CREATEMONOBRUSH;
             }
             DWORD fixed[6] = {
                 index,

@@ -264,4 +264,61 @@ TEST(RoundTrip, PagesThatCombineWithTheDestinationReachVectorDevicesAsPixels) {
     }
 }
 
+// A page played straight onto pixels, and played into a sheet metafile first,
+// must look the same: what playback creates is recorded again as it plays.
+TEST(RoundTrip, ObjectsMadeByPlaybackAreRecordedAsTheyPlay) {
+    const struct {
+        const char* name;
+        std::function<void(HDC)> draw;
+    } cases[] = {
+        {"1-bit pattern brush in text and background colours",
+         [](HDC dc) {
+             const WORD rows[8] = {0xAA, 0x55, 0xAA, 0x55, 0xF0, 0x0F, 0xFF, 0x00};
+             HBITMAP mono = CreateBitmap(8, 8, 1, 1, rows);
+             HBRUSH brush = CreatePatternBrush(mono);
+             SetTextColor(dc, RGB(255, 0, 0));
+             SetBkColor(dc, RGB(0, 0, 255));
+             SelectObject(dc, brush);
+             Rectangle(dc, 10, 10, 100, 100);
+             SelectObject(dc, GetStockObject(WHITE_BRUSH));
+             DeleteObject(brush);
+             DeleteObject(mono);
+         }},
+        {"clip path and region fills",
+         [](HDC dc) {
+             HRGN region = CreateEllipticRgn(10, 10, 100, 80);
+             HBRUSH green = CreateSolidBrush(RGB(0, 128, 0));
+             FillRgn(dc, region, green);
+             BeginPath(dc);
+             Ellipse(dc, 20, 20, 150, 120);
+             EndPath(dc);
+             SelectClipPath(dc, RGN_COPY);
+             SelectObject(dc, GetStockObject(GRAY_BRUSH));
+             Rectangle(dc, 0, 0, 200, 200);
+             SelectObject(dc, GetStockObject(WHITE_BRUSH));
+             DeleteObject(region);
+             DeleteObject(green);
+         }},
+    };
+    RECT frame = ExactFrame(216);
+    RECT target{40, 20, 148, 128};
+    for (const auto& c : cases) {
+        HDC meta = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+        c.draw(meta);
+        HENHMETAFILE page = CloseEnhMetaFile(meta);
+        Canvas direct(216, 216);
+        ASSERT_TRUE(PlayEnhMetaFile(direct.dc(), page, &target)) << c.name;
+        HDC sheet = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+        ASSERT_TRUE(PlayEnhMetaFile(sheet, page, &target)) << c.name;
+        HENHMETAFILE composed = CloseEnhMetaFile(sheet);
+        Canvas viaSheet(216, 216);
+        RECT all{0, 0, 216, 216};
+        ASSERT_TRUE(PlayEnhMetaFile(viaSheet.dc(), composed, &all)) << c.name;
+        EXPECT_TRUE(direct.Image() == viaSheet.Image()) << c.name;
+        EXPECT_GT(216 * 216 - direct.Count(RGB(255, 255, 255)), 1000) << c.name;
+        DeleteEnhMetaFile(page);
+        DeleteEnhMetaFile(composed);
+    }
+}
+
 } // namespace
