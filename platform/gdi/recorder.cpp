@@ -637,6 +637,10 @@ std::vector<WCHAR> DescriptionOf(std::initializer_list<LPCSTR> parts) {
 }
 
 HDC CreateRecordingDC(HDC reference, LPCSTR fileName, const RECT* frame, std::vector<WCHAR> desc) {
+    // The file is made at once, so that a path that cannot be written fails
+    // here rather than losing the whole recording when it is closed.
+    if (fileName && *fileName && !WriteBytesToFile(fileName, {}))
+        return nullptr;
     std::shared_ptr<DeviceContext> ref;
     HDC desktop = nullptr;
     if (reference) {

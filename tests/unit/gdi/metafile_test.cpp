@@ -180,6 +180,22 @@ TEST(Metafile, WithoutAFrameTheBoundsGiveIt) {
     DeleteEnhMetaFile(emf);
 }
 
+TEST(Metafile, AFileThatCannotBeMadeFailsTheCreation) {
+    orvella::test::TempRoot root;
+    std::string path = root / "missing/page.emf";
+    EXPECT_EQ(CreateEnhMetaFileA(nullptr, path.c_str(), nullptr, nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    // A path that can be written holds the file from the start.
+    std::string good = root / "page.emf";
+    HDC dc = CreateEnhMetaFileA(nullptr, good.c_str(), nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_TRUE(orvella::test::ReadFile(good).empty());
+    HENHMETAFILE emf = CloseEnhMetaFile(dc);
+    ASSERT_NE(emf, nullptr);
+    EXPECT_EQ(orvella::test::ReadFile(good).size(), GetEnhMetaFileBits(emf, 0, nullptr));
+    DeleteEnhMetaFile(emf);
+}
+
 TEST(Metafile, WhatIsNotAMetafileIsRefused) {
     orvella::test::TempRoot root;
     EXPECT_EQ(GetEnhMetaFileA((root / "missing.emf").c_str()), nullptr);
