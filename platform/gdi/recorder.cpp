@@ -382,7 +382,10 @@ bool Recorder::FillBlt(const QRectF& requested, const BlitSource* given, int bit
 void Recorder::Blt(const QRectF& requested, DWORD rop, const BlitSource* source, DWORD type) {
     EMRSTRETCHBLT rec{};
     std::vector<BYTE> header, bits;
-    bool keepsAlpha = type == EMR_ALPHABLEND && (rop & (DWORD(AC_SRC_ALPHA) << 24));
+    // Only a source with alpha is kept at 32 bits; without, its fourth byte
+    // would read as transparent when played.
+    bool keepsAlpha = type == EMR_ALPHABLEND && (rop & (DWORD(AC_SRC_ALPHA) << 24)) && source &&
+                      source->image.hasAlphaChannel();
     if (!FillBlt(requested, source, keepsAlpha ? 32 : 24, rec, header, bits))
         return;
     EMRBITBLT& b = rec.blt;

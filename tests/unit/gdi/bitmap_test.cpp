@@ -357,6 +357,17 @@ struct AlphaSource {
 
 TEST(Blits, KeyedMaskedAndBlendedCopiesAreRecordedAndPlayBackAlike) {
     AlphaSource source;
+    // 24 bits: no alpha to take, so AC_SRC_ALPHA copies it as it is.
+    HDC opaque = CreateCompatibleDC(nullptr);
+    BITMAPINFO opaqueInfo = Info(32, 32, 24);
+    void* opaqueBits = nullptr;
+    HBITMAP opaqueBitmap =
+        CreateDIBSection(opaque, &opaqueInfo, DIB_RGB_COLORS, &opaqueBits, nullptr, 0);
+    HGDIOBJ oldOpaque = SelectObject(opaque, opaqueBitmap);
+    HBRUSH red = CreateSolidBrush(kRed);
+    RECT all{0, 0, 32, 32};
+    FillRect(opaque, &all, red);
+    DeleteObject(red);
     HBITMAP mask = CreateBitmap(32, 32, 1, 1, nullptr);
     HDC maskDc = CreateCompatibleDC(nullptr);
     HGDIOBJ oldMask = SelectObject(maskDc, mask);
@@ -391,6 +402,12 @@ TEST(Blits, KeyedMaskedAndBlendedCopiesAreRecordedAndPlayBackAlike) {
                                BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
          },
          kRed},
+        {"AlphaBlend per pixel from a 24-bit source",
+         [&](HDC dc) {
+             return AlphaBlend(dc, 40, 40, 32, 32, opaque, 0, 0, 32, 32,
+                               BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+         },
+         kRed},
     };
     for (const auto& c : cases) {
         auto out = orvella::test::DrawAndPlay(216, [&](HDC dc) {
@@ -418,6 +435,9 @@ TEST(Blits, KeyedMaskedAndBlendedCopiesAreRecordedAndPlayBackAlike) {
         EXPECT_NEAR(qGreen(inside), GetGValue(c.inside), 2) << c.name;
         EXPECT_NEAR(qBlue(inside), GetBValue(c.inside), 2) << c.name;
     }
+    SelectObject(opaque, oldOpaque);
+    DeleteObject(opaqueBitmap);
+    DeleteDC(opaque);
     DeleteObject(mask);
 }
 
