@@ -51,38 +51,45 @@ bool ReadWholeFile(const char* path, std::vector<BYTE>& out) {
     return ok;
 }
 
-bool CombinesWithDestination(const std::vector<BYTE>& bytes) {
-    bool combines = false;
+// Raster operations a vector device draws as they are: copies, pattern
+// fills, black, white and nothing. Any other is worked out on pixels.
+bool DrawnAsIs(DWORD rop) {
+    BYTE index = dib::RopIndex(rop);
+    return index == 0xCC || index == 0xF0 || index == 0x00 || index == 0xFF || index == 0xAA;
+}
+
+bool NeedsPixels(const std::vector<BYTE>& bytes) {
+    bool needs = false;
     emf::WalkRecords(emf::Bytes(bytes.data(), bytes.size()), [&](const emf::Record& r) {
-        DWORD rop = SRCCOPY;
         switch (r.Type()) {
         case EMR_SETROP2: {
             EMRDWORD_ rec;
-            combines = r.Fixed(rec) && rec.value != static_cast<DWORD>(R2_COPYPEN);
+            needs = r.Fixed(rec) && rec.value != static_cast<DWORD>(R2_COPYPEN);
             break;
         }
         case EMR_BITBLT:
-        case EMR_STRETCHBLT:
-        case EMR_MASKBLT: {
+        case EMR_STRETCHBLT: {
             EMRBITBLT rec;
-            if (r.Fixed(rec))
-                rop = rec.dwRop;
+            needs = r.Fixed(rec) && !DrawnAsIs(rec.dwRop);
+            break;
+        }
+        case EMR_MASKBLT: {
+            // A mask picks between two operations pixel by pixel.
+            EMRMASKBLT rec;
+            needs = r.Fixed(rec) && (rec.cbBmiMask != 0 || !DrawnAsIs(rec.blt.dwRop));
             break;
         }
         case EMR_STRETCHDIBITS: {
             EMRSTRETCHDIBITS rec;
-            if (r.Fixed(rec))
-                rop = rec.dwRop;
+            needs = r.Fixed(rec) && !DrawnAsIs(rec.dwRop);
             break;
         }
         default:
             break;
         }
-        if (!combines)
-            combines = dib::RopUsesDestination(dib::RopIndex(rop)) && rop != ROP_NOP;
-        return !combines;
+        return !needs;
     });
-    return combines;
+    return needs;
 }
 
 } // namespace
@@ -128,7 +135,7 @@ HENHMETAFILE AdoptEnhMetaFileBytes(std::vector<BYTE> bytes) {
     if (file->header.nBytes >= file->header.nSize && file->header.nBytes < bytes.size())
         bytes.resize(file->header.nBytes);
     file->bytes = std::move(bytes);
-    file->combinesWithDestination = CombinesWithDestination(file->bytes);
+    file->needsPixels = NeedsPixels(file->bytes);
     return static_cast<HENHMETAFILE>(AddObject(std::move(file)));
 }
 

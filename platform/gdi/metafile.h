@@ -28,10 +28,9 @@ class EnhMetaFile : public GdiObject {
     DWORD ObjectType() const override;
     std::vector<BYTE> bytes;
     ENHMETAHEADER header{};
-    // Some record combines with the destination (a raster operation other
-    // than a plain copy): devices without pixels to read need it drawn on
-    // pixels first.
-    bool combinesWithDestination = false;
+    // Some record has a raster operation other than a plain copy or fill, or
+    // a mask: devices without pixels to read need it drawn on pixels first.
+    bool needsPixels = false;
 };
 
 // Validates and takes the bytes; NULL with ERROR_INVALID_DATA when they are

@@ -143,11 +143,11 @@ BOOL Play(HDC hdc, HENHMETAFILE hemf, const RECT* rect, ENHMFENUMPROC proc, LPVO
     return ok ? TRUE : FALSE;
 }
 
-// Printers and vector devices draw raster operations as plain copies: a
-// page that combines with the destination is drawn on pixels first, at the
-// device's resolution (halved until it fits), then placed as one image.
+// Printers and vector devices draw only plain copies and fills: a page with
+// other raster operations is drawn on pixels first, at the device's
+// resolution (halved until it fits), then placed as one image.
 bool NeedsPixels(const DeviceContext& dc, const EnhMetaFile& file) {
-    if (dc.Kind() != DcKind::Device || !dc.device || !file.combinesWithDestination)
+    if (dc.Kind() != DcKind::Device || !dc.device || !file.needsPixels)
         return false;
     QPaintEngine* engine = dc.device->paintEngine();
     return engine && engine->type() != QPaintEngine::Raster;

@@ -233,34 +233,61 @@ TEST(RoundTrip, FixedMappingModesMeasureTheRecordingDevice) {
 
 namespace {
 
-// A page with a black square, and optionally an inverting blit over half of it.
-HENHMETAFILE SquarePage(bool invert) {
+// A page with a black square, and what over draws on it.
+HENHMETAFILE SquarePage(const std::function<void(HDC)>& over) {
     RECT frame = ExactFrame(216);
     HDC meta = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
     SelectObject(meta, GetStockObject(BLACK_BRUSH));
     Rectangle(meta, 20, 20, 120, 120);
-    if (invert)
-        PatBlt(meta, 20, 20, 50, 100, DSTINVERT);
+    over(meta);
     return CloseEnhMetaFile(meta);
+}
+
+// Blits from an 8 x 8 bitmap of one colour, with or without a mask.
+void BlitFromBitmap(HDC dc, DWORD rop, bool masked) {
+    HDC source = CreateCompatibleDC(nullptr);
+    HBITMAP picture = CreateBitmap(8, 8, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(source, picture);
+    PatBlt(source, 0, 0, 8, 8, WHITENESS);
+    HBITMAP mask = masked ? CreateBitmap(8, 8, 1, 1, nullptr) : nullptr;
+    if (mask)
+        MaskBlt(dc, 40, 40, 8, 8, source, 0, 0, mask, 0, 0, rop);
+    else
+        BitBlt(dc, 40, 40, 8, 8, source, 0, 0, rop);
+    SelectObject(source, old);
+    DeleteObject(picture);
+    DeleteObject(mask);
+    DeleteDC(source);
 }
 
 TEST(RoundTrip, PagesThatCombineWithTheDestinationReachVectorDevicesAsPixels) {
     orvella::test::TempRoot root;
-    for (bool invert : {false, true}) {
-        QString path = QString::fromStdString(root / (invert ? "inverted.pdf" : "plain.pdf"));
+    const struct {
+        const char* name;
+        std::function<void(HDC)> over;
+        bool pixels;
+    } cases[] = {
+        {"plain", [](HDC) {}, false},
+        {"inverted", [](HDC dc) { PatBlt(dc, 20, 20, 50, 100, DSTINVERT); }, true},
+        // Source and pattern together, and masks, are worked out on pixels too.
+        {"source and pattern", [](HDC dc) { BlitFromBitmap(dc, MERGECOPY, false); }, true},
+        {"masked", [](HDC dc) { BlitFromBitmap(dc, MAKEROP4(SRCCOPY, SRCCOPY), true); }, true},
+    };
+    for (const auto& c : cases) {
+        QString path = QString::fromStdString(root / (std::string(c.name) + ".pdf"));
         {
             QPdfWriter pdf(path);
             pdf.setResolution(72);
             HDC dc = orvella::gdi::CreateDCForPaintDevice(&pdf, pdf.width(), pdf.height(), 72, 72);
-            HENHMETAFILE page = SquarePage(invert);
+            HENHMETAFILE page = SquarePage(c.over);
             RECT r{0, 0, 216, 216};
-            EXPECT_TRUE(PlayEnhMetaFile(dc, page, &r));
+            EXPECT_TRUE(PlayEnhMetaFile(dc, page, &r)) << c.name;
             DeleteEnhMetaFile(page);
             DeleteDC(dc);
         }
         std::string pdfBytes = orvella::test::ReadFile(path.toStdString());
-        ASSERT_FALSE(pdfBytes.empty());
-        EXPECT_EQ(pdfBytes.find("/Subtype /Image") != std::string::npos, invert) << invert;
+        ASSERT_FALSE(pdfBytes.empty()) << c.name;
+        EXPECT_EQ(pdfBytes.find("/Subtype /Image") != std::string::npos, c.pixels) << c.name;
     }
 }
 
