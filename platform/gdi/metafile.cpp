@@ -84,6 +84,9 @@ bool NeedsPixels(const std::vector<BYTE>& bytes) {
             needs = r.Fixed(rec) && !DrawnAsIs(rec.dwRop);
             break;
         }
+        case EMR_EXTFLOODFILL: // spreads over the pixels already drawn
+            needs = true;
+            break;
         default:
             break;
         }

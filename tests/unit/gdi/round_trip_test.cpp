@@ -272,6 +272,12 @@ TEST(RoundTrip, PagesThatCombineWithTheDestinationReachVectorDevicesAsPixels) {
         // Source and pattern together, and masks, are worked out on pixels too.
         {"source and pattern", [](HDC dc) { BlitFromBitmap(dc, MERGECOPY, false); }, true},
         {"masked", [](HDC dc) { BlitFromBitmap(dc, MAKEROP4(SRCCOPY, SRCCOPY), true); }, true},
+        {"flood fill",
+         [](HDC dc) {
+             SelectObject(dc, GetStockObject(GRAY_BRUSH));
+             ExtFloodFill(dc, 50, 50, RGB(0, 0, 0), FLOODFILLSURFACE);
+         },
+         true},
     };
     for (const auto& c : cases) {
         QString path = QString::fromStdString(root / (std::string(c.name) + ".pdf"));
