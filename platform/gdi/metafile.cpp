@@ -85,6 +85,7 @@ bool NeedsPixels(const std::vector<BYTE>& bytes) {
             break;
         }
         case EMR_EXTFLOODFILL: // spreads over the pixels already drawn
+        case EMR_INVERTRGN:
             needs = true;
             break;
         default:

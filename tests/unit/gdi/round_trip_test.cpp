@@ -278,6 +278,13 @@ TEST(RoundTrip, PagesThatCombineWithTheDestinationReachVectorDevicesAsPixels) {
              ExtFloodFill(dc, 50, 50, RGB(0, 0, 0), FLOODFILLSURFACE);
          },
          true},
+        {"inverted region",
+         [](HDC dc) {
+             HRGN region = CreateRectRgn(10, 10, 60, 60);
+             InvertRgn(dc, region);
+             DeleteObject(region);
+         },
+         true},
     };
     for (const auto& c : cases) {
         QString path = QString::fromStdString(root / (std::string(c.name) + ".pdf"));
