@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 
 namespace orvella {
@@ -79,15 +78,6 @@ bool SessionLockFile::OpenGuarded(const std::string& path, bool create) {
 
 bool SessionLockFile::HeldByOthers(int slot) const {
     return Taken(m_fd.get(), kFirstSlot + slot, 1);
-}
-
-UniqueFd SessionLockFile::OpenForMapping() const {
-    // Through our own descriptor: the name may meanwhile belong to another file.
-    const std::string self = "/proc/self/fd/" + std::to_string(m_fd.get());
-    UniqueFd view(open(self.c_str(), O_RDWR | O_CLOEXEC));
-    if (!view)
-        SetLastErrorFromErrno();
-    return view;
 }
 
 bool SessionLockFile::HeldByAnyone() const {

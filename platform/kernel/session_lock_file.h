@@ -33,11 +33,6 @@ class SessionLockFile {
     // stale one is never taken for a live object.
     void RemoveIfUnheld();
 
-    // A second open of the file for mapping it. A mapping keeps its open
-    // alive past the process's death for a moment; the holds must not live
-    // on an open a mapping keeps, or a killed holder would outlast itself.
-    UniqueFd OpenForMapping() const;
-
     bool is_open() const { return static_cast<bool>(m_fd); }
     int fd() const { return m_fd.get(); }
 

@@ -1,8 +1,8 @@
+#include "platform/kernel/handles.h"
 #include "platform/kernel/last_error.h"
 #include "platform/process/tick_count.h"
 #include "platform/resources/resources.h"
 #include "platform/sync/named_mutex.h"
-#include "platform/sync/shared_section.h"
 #include "platform/user/window_registry.h"
 #include "viewer/core/debug_log.h"
 #include "viewer/core/pellix_app.h"
@@ -21,13 +21,6 @@ constexpr DWORD kWindowWaitMs = 15000;
 constexpr DWORD kWindowPollMs = 200;
 bool g_reachedInstance = false;
 
-// Counts starts; shared by every running copy and zero when none runs.
-volatile LONG* StartCounter() {
-    static auto* counter =
-        static_cast<volatile LONG*>(orvella::AttachSharedSection("Shared", sizeof(LONG)));
-    return counter;
-}
-
 } // namespace
 
 BOOL CALLBACK EnumWindowsProc(HWND hwnd, LPARAM lParam) {
@@ -45,17 +38,15 @@ BOOL CALLBACK EnumWindowsProc(HWND hwnd, LPARAM lParam) {
 }
 
 BOOL CPellixApp::CheckPreviousInstance() {
-    // Kept open for the life of the process: it marks a running viewer.
-    CreateMutexA(nullptr, FALSE, "Zandor Printer");
-    DWORD mutexError = GetLastError();
-    volatile LONG* counter = StartCounter();
-    LONG starts = 1;
-    if (counter) {
-        starts = *counter + 1; // a plain read-add-write: the mutex tells twins apart
-        *counter = starts;
-    }
-    if (starts <= 1 && mutexError != ERROR_ALREADY_EXISTS)
-        return TRUE;
+    // The mutex alone tells the first copy: of starts at the same moment
+    // exactly one creates it. A count of starts beside it could make the
+    // creator count second and leave no first copy at all.
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, "Zandor Printer");
+    if (GetLastError() != ERROR_ALREADY_EXISTS)
+        return TRUE; // kept open for the life of the process: it marks a running viewer
+    // Not held while waiting below: should the first copy end meanwhile, the
+    // next start must become the first copy.
+    CloseHandle(mutex);
 
     // At most 263 characters in a zeroed 264-byte buffer.
     char title[264] = {};

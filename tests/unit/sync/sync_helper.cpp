@@ -1,11 +1,9 @@
 // Test helper: says "ready", takes a session object when a line arrives,
 // prints what it saw and keeps the object until its standard input closes.
 //   orvella_sync_helper mutex <name>     prints created, existed or failed
-//   orvella_sync_helper section <name>   adds 1 to a shared counter, prints it
 //   orvella_sync_helper idle             takes nothing, prints idle
 #include "platform/kernel/last_error.h"
 #include "platform/sync/named_mutex.h"
-#include "platform/sync/shared_section.h"
 
 #include <cstdio>
 #include <string>
@@ -21,15 +19,6 @@ int main(int argc, char** argv) {
         HANDLE mutex = CreateMutexA(nullptr, FALSE, argv[2]);
         bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
         std::puts(!mutex ? "failed" : existed ? "existed" : "created");
-    } else if (command == "section" && argc > 2) {
-        auto* counter =
-            static_cast<volatile LONG*>(orvella::AttachSharedSection(argv[2], sizeof(LONG)));
-        if (counter) {
-            *counter = *counter + 1;
-            std::printf("%d\n", static_cast<int>(*counter));
-        } else {
-            std::puts("failed");
-        }
     } else if (command == "idle") {
         std::puts("idle");
     } else {
