@@ -130,9 +130,16 @@ TEST_F(ViewerIntakeTest, HiddenAutoSaveCopyTakesAHandedOverJobAsFileNamesOnly) {
     WriteFile(m_viewer.programFolder() + "/option.ini", "[AutoSave]\nIsAutoSave=7\n");
     ASSERT_TRUE(Print({"--pages-per-sheet", "1"}, InkedPages(2, "first")));
     auto viewer = m_viewer.Start();
-    // Start-up has ended once its last position line is in the log.
+    // Start-up has ended once its last position line follows the intake's
+    // lines (the first position line goes with the old log).
     ASSERT_TRUE(WaitUntil(
-        [&] { return m_viewer.ReadLog().find("pellix_app.cpp:") != std::string::npos; }, 30s))
+        [&] {
+            const std::string log = m_viewer.ReadLog();
+            const size_t intake = log.rfind("m_nGlobalEnhMetaAry.size() = ");
+            return intake != std::string::npos &&
+                   log.find("pellix_app.cpp:", intake) != std::string::npos;
+        },
+        30s))
         << m_viewer.ReadLog();
     PageListSizes sizes = LastIntake(m_viewer.ReadLog());
     EXPECT_EQ(sizes.names, 2);
