@@ -9,6 +9,7 @@
 #include "platform/gdi/playback_handlers.h"
 #include "platform/gdi/recorder.h"
 #include "platform/gdi/region.h"
+#include "platform/gdi/xform.h"
 
 #include <cstring>
 
@@ -124,8 +125,7 @@ PlayResult BitBltRecord(const PlayTarget& t, const emf::Record& r) {
     if (!DecodeRecordDib(r, b.offBmiSrc, b.cbBmiSrc, b.offBitsSrc, b.cbBitsSrc, b.iUsageSrc, use,
                          source))
         return PlayResult::Failed;
-    QTransform x(b.xformSrc.eM11, b.xformSrc.eM12, b.xformSrc.eM21, b.xformSrc.eM22, b.xformSrc.eDx,
-                 b.xformSrc.eDy);
+    QTransform x = FromXform(b.xformSrc);
     QSizeF size =
         r.Type() == EMR_BITBLT ? QSizeF(b.cxDest, b.cyDest) : QSizeF(rec.cxSrc, rec.cySrc);
     source.rect = x.mapRect(QRectF(QPointF(b.xSrc, b.ySrc), size));
@@ -181,8 +181,7 @@ PlayResult PlgBltRecord(const PlayTarget& t, const emf::Record& r) {
     if (masked && !DecodeRecordDib(r, rec.offBmiMask, rec.cbBmiMask, rec.offBitsMask,
                                    rec.cbBitsMask, rec.iUsageMask, dib::AlphaUse::Opaque, mask))
         return PlayResult::Failed;
-    const XFORM& f = rec.xformSrc;
-    QTransform x(f.eM11, f.eM12, f.eM21, f.eM22, f.eDx, f.eDy);
+    QTransform x = FromXform(rec.xformSrc);
     // Both corners mapped, so that a negative size still mirrors.
     source.rect =
         QRectF(x.map(QPointF(rec.xSrc, rec.ySrc)),

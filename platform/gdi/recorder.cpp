@@ -11,6 +11,7 @@
 #include "platform/gdi/parallelogram_blit.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/saturate.h"
+#include "platform/gdi/xform.h"
 #include "platform/kernel/last_error.h"
 
 #include <algorithm>
@@ -35,9 +36,18 @@ template <class T> std::span<const BYTE> AsBytes(const std::vector<T>& values) {
     return AsBytes(std::span<const T>(values));
 }
 
-XFORM XformOf(const QTransform& t) {
-    return {float(t.m11()), float(t.m12()), float(t.m21()),
-            float(t.m22()), float(t.dx()),  float(t.dy())};
+// Places a DIB's header and then its bits at offset at of a record; the
+// offset after them. Headers and rows are multiples of four bytes long. An
+// empty header places nothing.
+DWORD PlaceDib(DWORD at, const std::vector<BYTE>& header, const std::vector<BYTE>& bits,
+               DWORD& offBmi, DWORD& cbBmi, DWORD& offBits, DWORD& cbBits) {
+    if (header.empty())
+        return at;
+    offBmi = at;
+    cbBmi = static_cast<DWORD>(header.size());
+    offBits = offBmi + cbBmi;
+    cbBits = static_cast<DWORD>(bits.size());
+    return offBits + cbBits;
 }
 
 // A picture as a DIB: header, then bottom-up rows. At 32 bits a picture
@@ -142,7 +152,7 @@ void Recorder::SyncPlacement() {
     raw(EMR_SETMAPMODE, DWORD(MM_TEXT));
     raw(EMR_SETWINDOWORGEX, POINTL{0, 0});
     raw(EMR_SETVIEWPORTORGEX, POINTL{0, 0});
-    raw(EMR_SETWORLDTRANSFORM, XformOf(effective));
+    raw(EMR_SETWORLDTRANSFORM, ToXform(effective));
 }
 
 void Recorder::Simple(DWORD type) {
@@ -393,12 +403,7 @@ void Recorder::Blt(const QRectF& requested, DWORD rop, const BlitSource* source,
     if (type == EMR_BITBLT && !header.empty() && (rec.cxSrc != b.cxDest || rec.cySrc != b.cyDest))
         type = EMR_STRETCHBLT;
     DWORD fixed = type == EMR_BITBLT ? sizeof(EMRBITBLT) : sizeof(EMRSTRETCHBLT);
-    if (!header.empty()) {
-        b.offBmiSrc = fixed;
-        b.cbBmiSrc = static_cast<DWORD>(header.size());
-        b.offBitsSrc = fixed + b.cbBmiSrc;
-        b.cbBitsSrc = static_cast<DWORD>(bits.size());
-    }
+    PlaceDib(fixed, header, bits, b.offBmiSrc, b.cbBmiSrc, b.offBitsSrc, b.cbBitsSrc);
     std::span<const BYTE> body(reinterpret_cast<const BYTE*>(&rec) + sizeof(EMR),
                                fixed - sizeof(EMR));
     Append(type, {body, AsBytes(header), AsBytes(bits)});
@@ -414,19 +419,12 @@ void Recorder::MaskBlt(const QRectF& requested, DWORD rop4, const BlitSource* so
     EMRMASKBLT rec{};
     rec.blt = fitted.blt;
     rec.blt.dwRop = rop4;
-    DWORD at = sizeof rec;
-    if (!header.empty()) {
-        rec.blt.offBmiSrc = at;
-        rec.blt.cbBmiSrc = static_cast<DWORD>(header.size());
-        rec.blt.offBitsSrc = at + rec.blt.cbBmiSrc;
-        rec.blt.cbBitsSrc = static_cast<DWORD>(bits.size());
-        at = rec.blt.offBitsSrc + rec.blt.cbBitsSrc;
-    }
+    EMRBITBLT& b = rec.blt;
+    DWORD at =
+        PlaceDib(sizeof rec, header, bits, b.offBmiSrc, b.cbBmiSrc, b.offBitsSrc, b.cbBitsSrc);
     rec.iUsageMask = DIB_RGB_COLORS;
-    rec.offBmiMask = at;
-    rec.cbBmiMask = static_cast<DWORD>(maskHeader.size());
-    rec.offBitsMask = at + rec.cbBmiMask;
-    rec.cbBitsMask = static_cast<DWORD>(maskBits.size());
+    PlaceDib(at, maskHeader, maskBits, rec.offBmiMask, rec.cbBmiMask, rec.offBitsMask,
+             rec.cbBitsMask);
     Append(EMR_MASKBLT,
            {std::span(reinterpret_cast<const BYTE*>(&rec) + sizeof(EMR), sizeof rec - sizeof(EMR)),
             AsBytes(header), AsBytes(bits), AsBytes(maskHeader), AsBytes(maskBits)});
@@ -452,19 +450,13 @@ void Recorder::PlgBlt(const PlacedPicture& placed) {
     AddArea(box);
     QRect bounds = AlignedRect(box);
     rec.rclBounds = {bounds.left(), bounds.top(), bounds.right(), bounds.bottom()};
-    // Both headers are multiples of four bytes long, as are DIB rows.
     rec.iUsageSrc = DIB_RGB_COLORS;
-    rec.offBmiSrc = sizeof rec;
-    rec.cbBmiSrc = static_cast<DWORD>(header.size());
-    rec.offBitsSrc = rec.offBmiSrc + rec.cbBmiSrc;
-    rec.cbBitsSrc = static_cast<DWORD>(bits.size());
-    if (!maskHeader.empty()) {
+    DWORD at = PlaceDib(sizeof rec, header, bits, rec.offBmiSrc, rec.cbBmiSrc, rec.offBitsSrc,
+                        rec.cbBitsSrc);
+    if (!maskHeader.empty())
         rec.iUsageMask = DIB_RGB_COLORS;
-        rec.offBmiMask = rec.offBitsSrc + rec.cbBitsSrc;
-        rec.cbBmiMask = static_cast<DWORD>(maskHeader.size());
-        rec.offBitsMask = rec.offBmiMask + rec.cbBmiMask;
-        rec.cbBitsMask = static_cast<DWORD>(maskBits.size());
-    }
+    PlaceDib(at, maskHeader, maskBits, rec.offBmiMask, rec.cbBmiMask, rec.offBitsMask,
+             rec.cbBitsMask);
     Append(EMR_PLGBLT,
            {std::span(reinterpret_cast<const BYTE*>(&rec) + sizeof(EMR), sizeof rec - sizeof(EMR)),
             AsBytes(header), AsBytes(bits), AsBytes(maskHeader), AsBytes(maskBits)});

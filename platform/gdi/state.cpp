@@ -3,6 +3,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/recorder.h"
 #include "platform/gdi/saturate.h"
+#include "platform/gdi/xform.h"
 #include "platform/kernel/last_error.h"
 
 #include <cmath>
@@ -45,15 +46,6 @@ COLORREF SetColour(HDC hdc, COLORREF color, DWORD record, COLORREF DcState::*fie
     COLORREF old = dc->state.*field;
     dc->state.*field = color & 0x00FFFFFF;
     return old;
-}
-
-QTransform FromXform(const XFORM& x) {
-    return QTransform(x.eM11, x.eM12, x.eM21, x.eM22, x.eDx, x.eDy);
-}
-
-XFORM ToXform(const QTransform& t) {
-    return {float(t.m11()), float(t.m12()), float(t.m21()),
-            float(t.m22()), float(t.dx()),  float(t.dy())};
 }
 
 bool Invertible(const XFORM& x) {
