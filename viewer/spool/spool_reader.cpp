@@ -136,19 +136,17 @@ class SpoolBytes {
 // A page that cannot be written whole leaves no file: cut off (a full disk
 // shows only when the file is closed), it would load as a damaged page.
 void WritePage(const std::string& path, const BYTE* bytes, size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    int error = f ? 0 : errno;
+    File f = OpenFile(path, "wb");
     if (f) {
-        if (std::fwrite(bytes, 1, size, f) != size)
+        int error = std::fwrite(bytes, 1, size, f.get()) != size ? errno : 0;
+        // Closed here, not by the owner: the close is where a full disk shows.
+        if (std::fclose(f.release()) != 0 && error == 0)
             error = errno;
-        if (std::fclose(f) != 0 && error == 0)
-            error = errno;
-        if (error != 0)
-            std::remove(path.c_str());
+        if (error == 0)
+            return;
+        std::remove(path.c_str());
+        SetLastError(ErrorFromErrno(error));
     }
-    if (error == 0)
-        return;
-    SetLastError(ErrorFromErrno(error));
     ShowSpoolMessage("Can't write to '%s' file, GetLastError() = %d", path.c_str(),
                      static_cast<int>(GetLastError()));
 }
