@@ -70,7 +70,7 @@ BOOL CPellixApp::InitInstance() {
         return FALSE;
     }
 
-    if (GetPrivateProfileIntA("AutoSave", "IsAutoSave", 0, g_szOptionIniPath) == 0) {
+    if (!IsAutoSaveMode()) {
         m_pMainWnd->ShowWindow(SW_SHOWNORMAL);
         m_pMainWnd->UpdateWindow();
         if (m_bHeadless)
@@ -83,7 +83,7 @@ BOOL CPellixApp::InitInstance() {
     SetPrinterOrientation(IsLandscapeSheet(1, m_bLandscapePages));
     ReadPaperFromPrinter();
 
-    UINT autoSave = GetPrivateProfileIntA("AutoSave", "IsAutoSave", 0, g_szOptionIniPath);
+    const bool autoSave = IsAutoSaveMode();
     WritePrivateProfileStringA("AutoSave", "IsAutoSave", autoSave ? "1" : "0", g_szOptionIniPath);
     if (autoSave) {
         m_pMainWnd->ShowWindow(SW_HIDE);
