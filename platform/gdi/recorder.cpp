@@ -7,6 +7,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/draw_support.h"
 #include "platform/gdi/emf_record_kinds.h"
+#include "platform/gdi/gradient_fill.h"
 #include "platform/gdi/metafile.h"
 #include "platform/gdi/parallelogram_blit.h"
 #include "platform/gdi/region.h"
@@ -471,8 +472,9 @@ void Recorder::FloodFill(POINT at, COLORREF color, UINT mode) {
 void Recorder::Gradient(const QRect& bounds, std::span<const TRIVERTEX> vertices,
                         std::span<const ULONG> indices, ULONG mode) {
     RECTL box{bounds.left(), bounds.top(), bounds.right(), bounds.bottom()};
-    const DWORD counts[3] = {static_cast<DWORD>(vertices.size()),
-                             static_cast<DWORD>(indices.size() / (mode == 2 ? 3 : 2)), mode};
+    const DWORD counts[3] = {
+        static_cast<DWORD>(vertices.size()),
+        static_cast<DWORD>(indices.size() / (mode == GRADIENT_FILL_TRIANGLE ? 3 : 2)), mode};
     Append(EMR_GRADIENTFILL, {AsBytes(box), AsBytes(counts), AsBytes(vertices), AsBytes(indices)});
 }
 
